@@ -219,6 +219,16 @@ class GameWindow : public testing::Test {
         return SendMessageW(window_, message, wparam, lparam);
     }
 
+    // WM_HELP always carries its record; a 32-bit program's message crosses into the 64-bit
+    // side of Windows, which reads it.
+    LRESULT send_help() {
+        HELPINFO info{};
+        info.cbSize = sizeof(info);
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = window_;
+        return send(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    }
+
     void set_client_height(int height) {
         RECT outer{};
         RECT client{};

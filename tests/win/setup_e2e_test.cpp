@@ -176,6 +176,19 @@ DWORD exit_code(const Process& p, DWORD wait_ms = PROCESS_WAIT_MS) {
     return code;
 }
 
+bool token_is_elevated() {
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0) {
+        return false;
+    }
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    const BOOL known =
+        GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
+    CloseHandle(token);
+    return known != 0 && elevation.TokenIsElevated != 0;
+}
+
 size_t count_processes(const char* exe_name) {
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) {
@@ -468,13 +481,19 @@ TEST_F(Setup, AGameRunningFromTheInstallFolderMakesSetupEndWith1) {
 
     EXPECT_EQ(install_quietly(), 1u);
 
-    // Already elevated, as every process under Wine: no second setup is started.
+    // Setup started from here has this process's rights. Without higher rights it asks once for
+    // an elevated copy, which fails the same way and, elevated, asks no further; an elevated
+    // setup (every process under Wine 8) asks nothing.
+    const size_t expected = token_is_elevated() ? 0 : 1;
     size_t most = 0;
-    for (int waited = 0; waited < 1500; waited += 10) {
-        most = std::max(most, count_processes(SETUP_NAME));
+    size_t now = 0;
+    for (int waited = 0; waited < 1500 || (now > 0 && waited < 20000); waited += 10) {
+        now = count_processes(SETUP_NAME);
+        most = std::max(most, now);
         Sleep(10);
     }
-    EXPECT_EQ(most, 0u) << "a second setup process was started";
+    EXPECT_EQ(most, expected) << "setup processes seen at once";
+    EXPECT_EQ(now, 0u) << "an elevated copy still runs";
     EXPECT_TRUE(running(game)) << "the game is asked to close only after a successful copy";
 }
 

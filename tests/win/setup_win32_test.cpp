@@ -230,8 +230,8 @@ TEST(ExpandEnvironment, ReplacesThePathOnlyWhenTheExpansionFits) {
          "C:\\Program Files (x86)\\Halvex"},
         {"undefined_stays", "", "%QUANDOR_TEST_UNDEFINED%\\Halvex", true,
          "%QUANDOR_TEST_UNDEFINED%\\Halvex"},
-        {"511_characters_fit", std::string(504, 'a'), "%QUANDOR_TEST_FOLDER%\\Halvex", true,
-         std::string(504, 'a') + "\\Halvex"},
+        {"510_characters_fit", std::string(503, 'a'), "%QUANDOR_TEST_FOLDER%\\Halvex", true,
+         std::string(503, 'a') + "\\Halvex"},
         {"512_characters_refused", std::string(505, 'a'), "%QUANDOR_TEST_FOLDER%\\Halvex", false,
          "%QUANDOR_TEST_FOLDER%\\Halvex"},
         {"far_too_long_refused", std::string(5000, 'a'), "%QUANDOR_TEST_FOLDER%", false,
@@ -245,6 +245,22 @@ TEST(ExpandEnvironment, ReplacesThePathOnlyWhenTheExpansionFits) {
         EXPECT_EQ(expand_environment(path), c.expanded);
         EXPECT_EQ(std::string(text_of(path)), c.result);
     }
+    SetEnvironmentVariableA("QUANDOR_TEST_FOLDER", nullptr);
+}
+
+TEST(ExpandEnvironment, TakesA511CharacterExpansionOnlyWhenTheSystemSaysItFits) {
+    // The ANSI call wants a byte more than the text and its terminator on Windows and Wine 10,
+    // not on Wine 8; the path follows what the call reports.
+    const std::string folder(504, 'a');
+    SetEnvironmentVariableA("QUANDOR_TEST_FOLDER", folder.c_str());
+    char probe[512];
+    const DWORD reported = ExpandEnvironmentStringsA("%QUANDOR_TEST_FOLDER%\\Halvex", probe, 512);
+    const bool fits = reported != 0 && reported <= 512;
+    PathBuffer path{};
+    ASSERT_TRUE(set_text(path, "%QUANDOR_TEST_FOLDER%\\Halvex"));
+    EXPECT_EQ(expand_environment(path), fits);
+    EXPECT_EQ(std::string(text_of(path)),
+              fits ? folder + "\\Halvex" : std::string("%QUANDOR_TEST_FOLDER%\\Halvex"));
     SetEnvironmentVariableA("QUANDOR_TEST_FOLDER", nullptr);
 }
 
@@ -766,9 +782,16 @@ TEST(Elevation, AskedOnlyByAProcessWithoutHigherRightsThatWasNotStartedForThem) 
     SetEnvironmentVariableA("QUANDOR_ELEVATION_REQUESTED", nullptr);
 }
 
-TEST(Elevation, UnderWineEveryProcessIsElevated) {
-    // What the end-to-end test of a failing copy relies on to see no second process.
-    EXPECT_FALSE(may_request_elevation());
+TEST(Elevation, FollowsTheRealTokenOfThisProcess) {
+    // Wine 8 makes every process elevated, Wine 10 a limited one like Windows; either way the
+    // answer is the token's.
+    HANDLE token = nullptr;
+    ASSERT_NE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token), 0);
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    ASSERT_NE(GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size), 0);
+    CloseHandle(token);
+    EXPECT_EQ(may_request_elevation(), elevation.TokenIsElevated == 0);
 }
 
 } // namespace

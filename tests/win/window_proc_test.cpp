@@ -46,6 +46,10 @@ TEST_F(WindowProc, CreationStartsTheFirstGameWithoutAQuestion) {
 
 TEST_F(WindowProc, HandledMessagesReturnTheirResultsWithoutDefWindowProc) {
     record.answers = {IDNO, IDOK, IDOK}; // the close question, then two rules boxes
+    HELPINFO help{};
+    help.cbSize = sizeof(help);
+    help.iContextType = HELPINFO_WINDOW;
+    help.hItemHandle = window_;
     const struct {
         const char* name;
         UINT message;
@@ -57,7 +61,7 @@ TEST_F(WindowProc, HandledMessagesReturnTheirResultsWithoutDefWindowProc) {
         {"close", WM_CLOSE, 0, 0, 0},
         {"cursor client", WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), 1},
         {"cursor caption", WM_SETCURSOR, 0, MAKELPARAM(HTCAPTION, WM_MOUSEMOVE), 0},
-        {"help", WM_HELP, 0, 0, 0},
+        {"help", WM_HELP, 0, reinterpret_cast<LPARAM>(&help), 0},
         {"key", WM_KEYDOWN, VK_F5, 1, 0},
         {"command rules", WM_COMMAND, CMD_RULES, 0, 0},
         {"command level", WM_COMMAND, CMD_LEVEL_1 + 1, 0, 0},
@@ -437,11 +441,11 @@ TEST_F(WindowProc, RulesBoxByCommandAndByHelpButNotOverItself) {
         for (const UINT message : {UINT{WM_COMMAND}, UINT{WM_HELP}}) {
             record.boxes.clear();
             // F1 in the open box reaches the window as WM_HELP.
-            record.in_box = [this] { send(WM_HELP); };
+            record.in_box = [this] { send_help(); };
             if (message == WM_COMMAND) {
                 send(WM_COMMAND, CMD_RULES);
             } else {
-                send(WM_HELP);
+                send_help();
             }
             ASSERT_EQ(record.boxes.size(), 1u);
             char16_t text[RULES_BOX_UNITS];
@@ -460,7 +464,7 @@ TEST_F(WindowProc, RulesBoxByCommandAndByHelpButNotOverItself) {
 }
 
 TEST_F(WindowProc, HelpDuringAQuestionOpensTheRulesOverIt) {
-    record.in_box = [this] { send(WM_HELP); };
+    record.in_box = [this] { send_help(); };
     record.answers = {IDOK, IDNO}; // the inner box closes first
     send(WM_CLOSE);
     ASSERT_EQ(record.boxes.size(), 2u);

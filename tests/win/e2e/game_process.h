@@ -345,22 +345,8 @@ class GameProcess {
 
     // The visible message boxes that the main window owns.
     std::vector<HWND> boxes() const {
-        struct Search {
-            HWND owner;
-            std::vector<HWND> found;
-        } search{window_, {}};
-        EnumWindows(
-            [](HWND candidate, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                wchar_t class_name[16] = {};
-                GetClassNameW(candidate, class_name, 16);
-                if (lstrcmpW(class_name, L"#32770") == 0 && IsWindowVisible(candidate) &&
-                    GetWindow(candidate, GW_OWNER) == s->owner) {
-                    s->found.push_back(candidate);
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        BoxSearch search{window_, {}};
+        EnumWindows(collect_box, reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
 
@@ -409,26 +395,43 @@ class GameProcess {
         return std::wstring(text, units);
     }
 
+    // Enumeration callbacks are stdcall in a 32-bit program, which a lambda cannot be.
+    struct BoxSearch {
+        HWND owner;
+        std::vector<HWND> found;
+    };
+    static BOOL CALLBACK collect_box(HWND candidate, LPARAM data) {
+        auto* search = reinterpret_cast<BoxSearch*>(data);
+        wchar_t class_name[16] = {};
+        GetClassNameW(candidate, class_name, 16);
+        if (lstrcmpW(class_name, L"#32770") == 0 && IsWindowVisible(candidate) &&
+            GetWindow(candidate, GW_OWNER) == search->owner) {
+            search->found.push_back(candidate);
+        }
+        return TRUE;
+    }
+
+    struct WindowSearch {
+        DWORD process;
+        HWND found;
+    };
+    static BOOL CALLBACK match_game_window(HWND candidate, LPARAM data) {
+        auto* search = reinterpret_cast<WindowSearch*>(data);
+        wchar_t class_name[16] = {};
+        GetClassNameW(candidate, class_name, 16);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(candidate, &owner);
+        if (owner == search->process && lstrcmpW(class_name, L"QuandorCls") == 0 &&
+            IsWindowVisible(candidate)) {
+            search->found = candidate;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
     HWND find_window() const {
-        struct Search {
-            DWORD process;
-            HWND found;
-        } search{process_id_, nullptr};
-        EnumWindows(
-            [](HWND candidate, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                wchar_t class_name[16] = {};
-                GetClassNameW(candidate, class_name, 16);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(candidate, &owner);
-                if (owner == s->process && lstrcmpW(class_name, L"QuandorCls") == 0 &&
-                    IsWindowVisible(candidate)) {
-                    s->found = candidate;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        WindowSearch search{process_id_, nullptr};
+        EnumWindows(match_game_window, reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
 
