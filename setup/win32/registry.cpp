@@ -34,3 +34,11 @@ bool write_registry_string(HKEY root, const char* key_path, const char* value_na
     const auto size = static_cast<DWORD>(std::strlen(text) + 1);
     return write_value(root, key_path, value_name, REG_SZ, text, size);
 }
+
+void delete_registry_key(HKEY root, const char* key_path) {
+#ifdef _WIN64
+    RegDeleteKeyExA(root, key_path, KEY_WOW64_32KEY, 0);
+#else
+    RegDeleteKeyA(root, key_path);
+#endif
+}

@@ -1,4 +1,4 @@
-// The two writers of the uninstall entry's values.
+// The two writers of the uninstall entry's values, and its removal.
 #pragma once
 
 #include <windows.h>
@@ -13,3 +13,7 @@ bool write_registry_dword(HKEY root, const char* key_path, const char* value_nam
 // REG_SZ with its terminating zero byte.
 bool write_registry_string(HKEY root, const char* key_path, const char* value_name,
                            const char* text);
+
+// Deletes the key (it has no subkeys) from the 32-bit view. The release program is a 32-bit
+// process and works there by itself; only the 64-bit build names the view.
+void delete_registry_key(HKEY root, const char* key_path);

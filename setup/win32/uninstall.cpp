@@ -10,6 +10,7 @@
 #include "setup/uninstall_entry.h"
 #include "setup/win32/install.h"
 #include "setup/win32/path_host.h"
+#include "setup/win32/registry.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/window_proc.h"
 
@@ -36,8 +37,7 @@ void uninstall(bool quiet) {
     if (shortcut_file_in(start_menu_folder, shortcut_file)) {
         DeleteFileA(shortcut_file.text);
     }
-    // Named explicitly: the 64-bit build would otherwise look in the 64-bit view.
-    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY.text, KEY_WOW64_32KEY, 0);
+    delete_registry_key(HKEY_LOCAL_MACHINE, UNINSTALL_KEY.text);
     PathBuffer install_folder{};
     compose_install_folder(install_folder, host);
     // The program file cannot go while this process runs; the interpreter removes the folders

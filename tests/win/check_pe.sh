@@ -1,28 +1,31 @@
 #!/usr/bin/env bash
 # Checks a Windows program file as the release program must be:
-#   check_pe.sh --objdump OBJDUMP --machine i386|x86-64 [--max-bytes N] FILE
+#   check_pe.sh --objdump OBJDUMP --machine i386|x86-64 [--max-bytes N]
+#               [--forbid-import FUNCTION]... FILE
 # - the machine type and optional header of the machine (pei-i386 PE32 or pei-x86-64 PE32+);
 # - the Windows GUI subsystem, not a console;
-# - imports from the system's own DLLs only;
+# - imports from the system's own DLLs only, and none of the functions named by --forbid-import;
 # - exactly the program's resources: one icon (3240 bytes), the icon group "I" and the version
 #   information, all in language 0x0807, so no manifest or anything else was linked in;
 # - with --max-bytes, the file size.
 # Prints one line for every fault found and exits 1 when there was any.
 set -euo pipefail
 
-objdump="" machine="" max_bytes=""
+objdump="" machine="" max_bytes="" forbidden=()
 while [[ $# -gt 1 ]]; do
     case $1 in
     --objdump) objdump=$2 ;;
     --machine) machine=$2 ;;
     --max-bytes) max_bytes=$2 ;;
+    --forbid-import) forbidden+=("$2") ;;
     *) break ;;
     esac
     shift 2
 done
 [[ $# -eq 1 && -n $objdump && -n $machine ]] ||
     {
-        echo "usage: check_pe.sh --objdump OBJDUMP --machine i386|x86-64 [--max-bytes N] FILE" >&2
+        echo "usage: check_pe.sh --objdump OBJDUMP --machine i386|x86-64 [--max-bytes N]" \
+            "[--forbid-import FUNCTION]... FILE" >&2
         exit 2
     }
 file=$1
@@ -67,6 +70,14 @@ dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr -d '\r' | tr '[:
 [[ -n $dlls ]] || fault "no import table found"
 for dll in $dlls; do
     [[ $allowed == *" $dll "* ]] || fault "imports from a DLL outside the system's own: $dll"
+done
+
+# Imported functions as objdump lists them under each DLL: "vma  hint  name".
+functions=$(sed -n '/^[[:space:]]*DLL Name: /,/^$/s/^[[:space:]]*[0-9a-f]\+[[:space:]]\+[0-9]\+[[:space:]]\+\([A-Za-z_][A-Za-z0-9_@]*\)$/\1/p' <<<"$headers")
+for function in "${forbidden[@]}"; do
+    if grep -qx -- "$function" <<<"$functions"; then
+        fault "imports a function it must not: $function"
+    fi
 done
 
 # The resource tree as objdump lists it: type entries at two spaces of depth, names at four,

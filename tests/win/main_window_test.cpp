@@ -39,6 +39,20 @@ TEST_F(MainWindow, ClassAndWindowAsRegistered) {
     EXPECT_STREQ(title, L"Quandor (Ombrisk)");
 }
 
+UINT registered_record_size = 0;
+ATOM WINAPI record_class_registration(const WNDCLASSEXA* window_class) {
+    registered_record_size = window_class->cbSize;
+    return 0;
+}
+
+TEST_F(MainWindow, ClassRecordHasTheSizeWindowsExpectsOfThisAbi) {
+    ImportHook<decltype(&RegisterClassExA)> hook("user32.dll", "RegisterClassExA",
+                                                 record_class_registration);
+    ASSERT_TRUE(hook.installed());
+    register_window_class(GetModuleHandleW(nullptr));
+    EXPECT_EQ(registered_record_size, sizeof(void*) == 4 ? 48u : 80u);
+}
+
 TEST_F(MainWindow, SystemMenuHasNoMaximizeAndNoSize) {
     const HMENU menu = GetSystemMenu(window_, FALSE);
     ASSERT_NE(menu, nullptr);

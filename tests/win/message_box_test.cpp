@@ -88,7 +88,8 @@ TEST_F(RecordedBox, FillsTheRecordAndBeepsFirst) {
         ASSERT_EQ(call_order, (std::vector<std::string>{"MessageBeep", "MessageBoxIndirectW"}));
         EXPECT_EQ(beeps[0], static_cast<UINT>(MB_ICONINFORMATION));
         const MSGBOXPARAMSW& p = boxes[0].params;
-        EXPECT_EQ(p.cbSize, sizeof(MSGBOXPARAMSW));
+        // The record's size as each ABI's Windows knows it, not merely as compiled here.
+        EXPECT_EQ(p.cbSize, sizeof(void*) == 4 ? 40u : 80u);
         EXPECT_EQ(p.hwndOwner, owner);
         EXPECT_EQ(p.hInstance, GetModuleHandleW(nullptr));
         EXPECT_EQ(p.lpszText, wide(text));

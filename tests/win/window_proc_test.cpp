@@ -168,6 +168,8 @@ TEST_F(WindowProc, LegalClickPlaysTonesThenStartsTheTimerThenRepaints) {
 
 // The id is the whole wParam; only 1 and 77 do something.
 TEST_F(WindowProc, TimersByTheirWholeId) {
+    // 0x10001 and 0x1004D differ from the two ids only above the low word, which a 32-bit
+    // program's wParam still carries.
     click(OPENING_LEGAL);
     const Snapshot after_click = snapshot();
     const WPARAM nothing[] = {0, 2, 76, 78, 0x10001, 0x1004D, WPARAM(~WPARAM{0})};
