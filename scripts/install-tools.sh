@@ -9,8 +9,10 @@ packages=(
     # libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer
     clang libclang-rt-14-dev
     # the Windows builds (mingw-w64, windres, objdump) and their tests under Wine on a
-    # virtual display
-    g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 xvfb
+    # virtual display; Wine's own fonts give its windows their caption buttons (Marlett)
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 fonts-wine xvfb
+    # the root of the WoW64 Wine that runs the PE32 release program (scripts/wow64-root.sh)
+    mmdebstrap bubblewrap
 )
 
 missing=()

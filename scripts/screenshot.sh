@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png: the game's window as it opens, on an Xvfb display of its own.
+# Makes docs/screenshot.png: the release program's window as it opens, on an Xvfb display of its
+# own, under the WoW64 Wine of scripts/wine32-run.sh.
+#
+#   bash scripts/screenshot.sh [FILE]
 #
 # Needs what scripts/install-tools.sh installs, and ImageMagick's import and xwininfo
 # (packages imagemagick and x11-utils). Builds into build/screenshot (QUANDOR_SCREENSHOT_BUILD
@@ -15,26 +18,26 @@ for tool in import xwininfo; do
 done
 build=${QUANDOR_SCREENSHOT_BUILD:-build/screenshot}
 out=${1:-docs/screenshot.png}
-cmake --preset win64 -B "$build" >/dev/null
+runner=scripts/wine32-run.sh
+cmake --preset win32 -B "$build" >/dev/null
 cmake --build "$build" --target Quandor
 
 state=$(realpath -m "$build")/screenshot-wine
 unset DISPLAY # the session brings its own Xvfb
-bash scripts/wine-run.sh --dir "$state" --start
+bash "$runner" --dir "$state" --start
 game=""
-# Ends the game with every other process of the throwaway prefix, then the session.
+# Ends the game with every other program of the throwaway prefix, then the session.
 finish() {
-    WINEPREFIX=$state/prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    bash "$runner" --dir "$state" --kill
     [[ -z $game ]] || wait "$game" 2>/dev/null || true
-    bash scripts/wine-run.sh --dir "$state" --stop
 }
 trap finish EXIT
 display=:$(head -n1 "$state/display" | tr -dc 0-9)
 
-bash scripts/wine-run.sh --dir "$state" "$build/bin/Quandor.exe" 2>/dev/null &
+bash "$runner" --dir "$state" "$build/bin/Quandor.exe" 2>/dev/null &
 game=$!
 window=""
-for _ in $(seq 200); do
+for _ in $(seq 300); do
     window=$(xwininfo -display "$display" -name "Quandor (Ombrisk)" 2>/dev/null |
         sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p') || true
     [[ -n $window ]] && break

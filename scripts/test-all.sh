@@ -4,6 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-tools.sh
+# The release program's Windows tests need the WoW64 Wine; without it they cannot run, and the
+# run stops here with the reason in one line instead of leaving that tier out.
+bash scripts/wow64-root.sh >/dev/null
 
 jobs=$(nproc)
 for preset in native native-asan win32 win64; do

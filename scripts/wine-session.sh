@@ -5,11 +5,14 @@
 #   wine_check            a function that dies when its Wine is not there
 #   run_wine ARGS...      runs its Wine loader
 #   run_wineserver ARGS...  runs the wineserver of that Wine
+# and may define
+#   run_program PROGRAM ARGS...  how a program of a build folder is started (default: run_wine)
 # The two functions are called only after state is known, so they may use it.
 #
 #   RUNNER [--dir STATE] PROGRAM [ARGS...]   run PROGRAM, exit with its exit code
 #   RUNNER [--dir STATE] --start             open a session and keep it (test fixture setup)
 #   RUNNER [--dir STATE] --stop              close the kept session (test fixture cleanup)
+#   RUNNER [--dir STATE] --kill              end every program of the session, then close it
 #
 # A session is an Xvfb display (started only when DISPLAY is not given) and a persistent
 # wineserver on a throwaway prefix STATE/prefix, made once with "wineboot -i". STATE defaults to
@@ -18,6 +21,9 @@
 # the last one out closes the session unless --start asked to keep it. Nothing of Wine is
 # written outside STATE, and the only processes ever stopped are the session's own Xvfb (by its
 # pid) and the wineserver of the throwaway prefix.
+#
+# QUANDOR_WINE_MANAGED=1 leaves the windows to the display's window manager, for playing on a
+# desktop; the tests' displays have none, so by default Wine manages its windows itself.
 
 die() {
     echo "$runner_name: $*" >&2
@@ -30,12 +36,12 @@ if [[ ${1-} == --dir ]]; then
     state=$2
     shift 2
 fi
-[[ $# -ge 1 ]] || die "usage: $runner_name.sh [--dir STATE] --start | --stop | PROGRAM [ARGS...]"
+[[ $# -ge 1 ]] || die "usage: $runner_name.sh [--dir STATE] --start | --stop | --kill | PROGRAM [ARGS...]"
 action=$1
 shift
 
 if [[ -z $state ]]; then
-    [[ $action != --start && $action != --stop ]] || die "$action needs --dir"
+    [[ $action != --* ]] || die "$action needs --dir"
     dir=$(dirname "$action")
     [[ -d $dir ]] && dir=$(cd "$dir" && pwd) || dir=/
     while [[ $dir != / && ! -f $dir/CMakeCache.txt ]]; do
@@ -44,6 +50,7 @@ if [[ -z $state ]]; then
     [[ -f $dir/CMakeCache.txt ]] || die "$action is not inside a build folder; pass --dir"
     state=$dir/wine
 fi
+declare -F run_program >/dev/null || run_program() { run_wine "$@"; }
 wine_check
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
@@ -127,7 +134,7 @@ start_session() {
         echo own >"$state/session"
     fi
     session_display
-    if [[ $(cat "$prefix/.quandor-ready" 2>/dev/null) != "$PREFIX_VERSION" ]]; then
+    if [[ $(cat "$prefix/.quandor-ready" 2>/dev/null) != "$(prefix_stamp)" ]]; then
         make_prefix
         # Its wineserver saves the registry when it ends by itself.
         run_wineserver -w 8>&- 9>&- 2>/dev/null || true
@@ -137,7 +144,9 @@ start_session() {
 }
 
 # Changing what make_prefix does changes this, so older prefixes are made again.
-readonly PREFIX_VERSION=2
+readonly PREFIX_VERSION=3
+managed=${QUANDOR_WINE_MANAGED:-0}
+prefix_stamp() { echo "$PREFIX_VERSION managed=$managed"; }
 
 make_prefix() {
     rm -rf "$prefix"
@@ -145,10 +154,12 @@ make_prefix() {
     run_wine wineboot -i 8>&- 9>&- </dev/null >"$log" 2>&1 || die "wineboot -i failed (see $log)"
     # Windows unknown to a window manager: without one on the display, Wine would otherwise
     # wait two seconds for each window it hides, every closed message box among them.
-    wine_reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+    if [[ $managed != 1 ]]; then
+        wine_reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+    fi
     # A crashing program ends instead of waiting for someone to close Wine's crash dialog.
     wine_reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
-    echo "$PREFIX_VERSION" >"$prefix/.quandor-ready"
+    prefix_stamp >"$prefix/.quandor-ready"
 }
 
 wine_reg() {
@@ -193,6 +204,12 @@ case $action in
     stop_when_unused
     unlock_session
     ;;
+--kill)
+    lock_session
+    rm -f "$state/keep"
+    [[ ! -f $state/session ]] || stop_session
+    unlock_session
+    ;;
 *)
     lock_session
     ensure_session
@@ -205,7 +222,7 @@ case $action in
     out=$(mktemp "$state/out.XXXXXX")
     err=$(mktemp "$state/err.XXXXXX")
     rc=0
-    run_wine "$action" "$@" >"$out" 2>"$err" </dev/null 8>&- 9>&- || rc=$?
+    run_program "$action" "$@" >"$out" 2>"$err" </dev/null 8>&- 9>&- || rc=$?
     cat "$out"
     cat "$err" >&2
     rm -f "$out" "$err"

@@ -53,5 +53,17 @@ in_root() {
 }
 run_wine() { in_root "$WOW64_LOADER" "$@"; }
 run_wineserver() { in_root "$WOW64_SERVER" "$@"; }
+# Wine 10 in WoW64 mode now and then crashes in its own teardown of a PE32 program's threads,
+# after the program has ended: the loader dies with SIGSEGV (status 139) although Windows has
+# recorded the exit code. start.exe waits for the program and ends with that recorded code.
+run_program() {
+    local program=$1
+    shift
+    if [[ -f $program ]]; then
+        run_wine start /wait /b /unix "$program" "$@"
+    else
+        run_wine "$program" "$@"
+    fi
+}
 
 source "$scripts/wine-session.sh"
