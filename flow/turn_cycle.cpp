@@ -144,17 +144,21 @@ void computer_turn(Game& game, GameHost& host) {
         state.to_move = BLACK;
     }
     // The human passes too: the computer moves again after the usual delay. Without this the
-    // game would stand still with BLACK to move and nothing to play.
-    if (state.to_move == BLACK && !has_legal_move(board, BLACK)) {
-        if (has_legal_move(board, WHITE)) {
-            show_status(state, TXT_MUST_PASS);
-            host.info_beep();
-            state.to_move = WHITE;
-            host.start_move_timer(MOVE_DELAY_MS);
-        } else {
+    // game would stand still with BLACK to move and nothing to play. A full board is left to
+    // the repaint's result check, which ends the game with the fanfare and no extra sound.
+    const DiscCount count = count_discs(board);
+    const bool board_full = count.black + count.white >= 64;
+    if (!board_full && state.to_move == BLACK && !has_legal_move(board, BLACK)) {
+        if (!has_legal_move(board, WHITE)) {
             end_game(state);
+            host.request_repaint();
             host.info_beep();
+            return;
         }
+        show_status(state, TXT_MUST_PASS);
+        host.info_beep();
+        state.to_move = WHITE;
+        host.start_move_timer(MOVE_DELAY_MS);
     }
     host.request_repaint();
 }

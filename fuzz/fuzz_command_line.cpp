@@ -1,5 +1,7 @@
 // The command-line split against a second, character-by-character split, and a round trip:
-// the arguments quoted and joined again split into the same arguments.
+// the arguments quoted and joined again split into the same arguments. The input is the line,
+// then after a NUL argument 0; each line is also tried with argument 0 put in front of it, in
+// the other case, so that the program-path rule is met on every run.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -41,12 +43,57 @@ std::vector<std::string> reference_parts(const std::string& line) {
     return parts;
 }
 
-// What the program reads: every argument until one is missing.
-std::vector<std::string> read_arguments(std::string_view line) {
+char fold(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// The line begins with argument 0 unquoted, followed by a byte 1 to 32 or by the end.
+bool begins_with_program(const std::string& line, const std::string& argument0) {
+    if (argument0.empty() || argument0.find('"') != std::string::npos ||
+        line.size() < argument0.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < argument0.size(); ++i) {
+        if (fold(line[i]) != fold(argument0[i])) {
+            return false;
+        }
+    }
+    const std::size_t end = argument0.size();
+    return end == line.size() || (static_cast<unsigned char>(line[end]) >= 1 &&
+                                  static_cast<unsigned char>(line[end]) <= 32);
+}
+
+// The arguments of the line as the rule gives them: every part after argument 0 when the line
+// begins with it, otherwise every part after the first.
+std::vector<std::string> reference_arguments(const std::string& line,
+                                             const std::string& argument0) {
+    std::vector<std::string> parts;
+    if (begins_with_program(line, argument0)) {
+        parts = reference_parts(line.substr(argument0.size()));
+    } else {
+        parts = reference_parts(line);
+        if (!parts.empty()) {
+            parts.erase(parts.begin());
+        }
+    }
+    for (std::string& part : parts) {
+        if (part.size() > 520) {
+            part = "<too long>";
+        }
+    }
+    return parts;
+}
+
+// What the program reads: every argument until one is missing; with argument 0 when given.
+std::vector<std::string> read_arguments(std::string_view line,
+                                        const std::string* argument0 = nullptr) {
     std::vector<std::string> arguments;
     auto out = std::make_unique<PathBuffer>();
+    const ExactText program(argument0 != nullptr ? *argument0 : std::string());
     for (int index = 1;; ++index) {
-        const ArgumentStatus status = command_line_argument(line, index, *out);
+        const ArgumentStatus status = argument0 != nullptr
+                                          ? command_line_argument(line, program.view(), index, *out)
+                                          : command_line_argument(line, index, *out);
         FUZZ_CHECK(std::memchr(out->text, 0, sizeof out->text) != nullptr);
         if (status == ArgumentStatus::MISSING) {
             FUZZ_CHECK(text_of(*out).empty());
@@ -61,11 +108,41 @@ std::vector<std::string> read_arguments(std::string_view line) {
     }
 }
 
+// The line read knowing argument 0, against the rule, and a round trip that keeps argument 0
+// unquoted in front.
+void check_with_program(const std::string& line, const std::string& argument0) {
+    FUZZ_CHECK(read_arguments(ExactText(line).view(), &argument0) ==
+               reference_arguments(line, argument0));
+
+    if (begins_with_program(argument0, argument0)) {
+        std::string joined = argument0;
+        std::vector<std::string> fitting;
+        for (const std::string& part : reference_parts(line)) {
+            if (part.size() <= 520) {
+                joined += " \"" + part + "\"";
+                fitting.push_back(part);
+            }
+        }
+        FUZZ_CHECK(read_arguments(ExactText(joined).view(), &argument0) == fitting);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string line = split_at_nul(data, size, 1)[0];
+    const std::vector<std::string> texts = split_at_nul(data, size, 2);
+    const std::string& line = texts[0];
+    const std::string& argument0 = texts[1];
     const ExactText exact(line);
+
+    check_with_program(line, argument0);
+    std::string swapped = argument0;
+    for (char& c : swapped) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            c = static_cast<char>(c ^ 0x20);
+        }
+    }
+    check_with_program(swapped + line, argument0);
 
     const std::vector<std::string> parts = reference_parts(line);
     std::vector<std::string> expected;

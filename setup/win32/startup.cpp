@@ -13,8 +13,8 @@ ProgramArguments program_arguments() {
     const DWORD length = GetModuleFileNameA(nullptr, arguments.argument0.text, PATH_BUFFER_SIZE);
     take_module_path(arguments.argument0, length);
     const char* line = GetCommandLineA();
-    command_line_argument(line, 1, arguments.argument1);
-    command_line_argument(line, 2, arguments.argument2);
+    command_line_argument(line, text_of(arguments.argument0), 1, arguments.argument1);
+    command_line_argument(line, text_of(arguments.argument0), 2, arguments.argument2);
     return arguments;
 }
 

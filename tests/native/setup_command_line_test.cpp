@@ -8,13 +8,15 @@
 namespace {
 
 // Every argument of the line, read the way the program reads them: by index until one is
-// missing.
-std::vector<std::string> arguments(std::string_view line) {
+// missing. With argument0, as the Windows side reads them.
+std::vector<std::string> arguments(std::string_view line, const char* argument0 = nullptr) {
     std::vector<std::string> out;
     for (int index = 1;; ++index) {
         PathBuffer argument;
         set_text(argument, "stale");
-        const ArgumentStatus status = command_line_argument(line, index, argument);
+        const ArgumentStatus status = argument0 != nullptr
+                                          ? command_line_argument(line, argument0, index, argument)
+                                          : command_line_argument(line, index, argument);
         if (status == ArgumentStatus::MISSING) {
             EXPECT_EQ(text_of(argument), "") << "a missing argument is the empty text";
             return out;
@@ -57,6 +59,74 @@ const SplitCase SPLIT_CASES[] = {
 TEST(CommandLine, SplitsIntoArgumentsAfterTheFirstPart) {
     for (const SplitCase& c : SPLIT_CASES) {
         EXPECT_EQ(arguments(c.line), c.arguments) << c.line;
+    }
+}
+
+// Argument 0 as the installed program reports it, under a folder with blanks.
+const std::string PROGRAM = "C:\\Program Files (x86)\\Halvex\\Quandor\\Quandor.exe";
+
+struct ProgramPathCase {
+    const char* what;
+    std::string argument0;
+    std::string line;
+    std::vector<std::string> arguments;
+};
+
+const ProgramPathCase PROGRAM_PATH_CASES[] = {
+    {"unquoted path, then arguments",
+     PROGRAM,
+     PROGRAM + " /Uninstall /Quiet",
+     {"/Uninstall", "/Quiet"}},
+    {"unquoted path alone", PROGRAM, PROGRAM, {}},
+    {"ASCII letters in another case",
+     PROGRAM,
+     "c:\\PROGRAM files (X86)\\halvex\\QUANDOR\\quandor.EXE /Uninstall",
+     {"/Uninstall"}},
+    {"any byte 1 to 32 ends it",
+     PROGRAM,
+     PROGRAM + "\t/Uninstall\r/Quiet",
+     {"/Uninstall", "/Quiet"}},
+    {"the rest is split as usual", PROGRAM, PROGRAM + "   \"a b\"\"c\" d", {"a bc", "d"}},
+    {"quoted path", PROGRAM, "\"" + PROGRAM + "\" /Uninstall /Quiet", {"/Uninstall", "/Quiet"}},
+    {"bare file name", PROGRAM, "Quandor.exe /Uninstall", {"/Uninstall"}},
+    {"relative start", PROGRAM, "Halvex\\Quandor\\Quandor.exe /S", {"/S"}},
+    {"a longer file name",
+     PROGRAM,
+     PROGRAM + "2 /Uninstall /Quiet",
+     {"Files", "(x86)\\Halvex\\Quandor\\Quandor.exe2", "/Uninstall", "/Quiet"}},
+    {"followed by a letter",
+     PROGRAM,
+     PROGRAM + "x /Uninstall",
+     {"Files", "(x86)\\Halvex\\Quandor\\Quandor.exex", "/Uninstall"}},
+    {"followed by a quote",
+     PROGRAM,
+     PROGRAM + "\" /S\"",
+     {"Files", "(x86)\\Halvex\\Quandor\\Quandor.exe /S"}},
+    {"not at the very start",
+     PROGRAM,
+     " " + PROGRAM + " /S",
+     {"Files", "(x86)\\Halvex\\Quandor\\Quandor.exe", "/S"}},
+    {"a shorter line", PROGRAM, "C:\\Program Files", {"Files"}},
+    {"code-page letters do not fold",
+     "C:\\Spiele\\\xC4 B\\Q.exe",
+     "C:\\Spiele\\\xE4 B\\Q.exe /S",
+     {"B\\Q.exe", "/S"}},
+    {"no argument 0", "", "C:\\My Games\\Quandor.exe /S", {"Games\\Quandor.exe", "/S"}},
+    {"argument 0 with a quote", "a\"b c", "a\"b c /S", {}},
+};
+
+TEST(CommandLine, AnUnquotedProgramPathAtTheStartIsTheWholeFirstPart) {
+    for (const ProgramPathCase& c : PROGRAM_PATH_CASES) {
+        EXPECT_EQ(arguments(c.line, c.argument0.c_str()), c.arguments) << c.what;
+    }
+}
+
+// Lines that do not begin with argument 0, and argument 0 without blanks where they do.
+TEST(CommandLine, EveryOtherLineIsSplitAsWithoutArgument0) {
+    for (const SplitCase& c : SPLIT_CASES) {
+        for (const char* argument0 : {"", "prog", "Quandor.exe", PROGRAM.c_str()}) {
+            EXPECT_EQ(arguments(c.line, argument0), c.arguments) << c.line << " / " << argument0;
+        }
     }
 }
 

@@ -91,6 +91,39 @@ TEST(UninstallValues, CommandLinesSelectUninstall) {
     }
 }
 
+// The list of installed programs hands these values on unquoted as the command line; the
+// program, knowing its own path, still finds the arguments after it, blanks in the path or not.
+TEST(UninstallValues, CommandLinesWithBlanksInThePathSelectUninstall) {
+    PathBuffer program_file;
+    set_text(program_file, PROGRAM_FILE);
+    const InstallDateBuffer date{};
+    const struct {
+        int index;
+        const char* argument2;
+        bool quiet;
+    } cases[] = {{8, "", false}, {9, "/Quiet", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(UNINSTALL_VALUES[c.index].name);
+        ValueBuffer line;
+        uninstall_value_text(UNINSTALL_VALUES[c.index], program_file, date, line);
+        ASSERT_EQ(text_of(line).substr(0, PROGRAM_FILE.size() + 1), PROGRAM_FILE + " ");
+        PathBuffer argument1;
+        PathBuffer argument2;
+        PathBuffer argument3;
+        EXPECT_EQ(command_line_argument(text_of(line), text_of(program_file), 1, argument1),
+                  ArgumentStatus::FOUND);
+        command_line_argument(text_of(line), text_of(program_file), 2, argument2);
+        EXPECT_EQ(command_line_argument(text_of(line), text_of(program_file), 3, argument3),
+                  ArgumentStatus::MISSING);
+        EXPECT_EQ(text_of(argument1), "/Uninstall");
+        EXPECT_EQ(text_of(argument2), c.argument2);
+        const StartupDecision d =
+            startup_mode(text_of(program_file), text_of(argument1), text_of(argument2));
+        EXPECT_EQ(d.mode, StartupMode::UNINSTALL);
+        EXPECT_EQ(d.quiet, c.quiet);
+    }
+}
+
 TEST(InstallDate, IsTakenOnlyAsTheTerminatedTextReported) {
     struct Case {
         const char* what;

@@ -494,9 +494,9 @@ TEST(ComputerTurn, HumanWithoutAMovePassesAndTheComputerMovesAgain) {
         EXPECT_EQ(count_discs(game.board).black, 1);
         ASSERT_TRUE(host.timer_pending);
 
-        computer_turn(game, host);
+        computer_turn(game, host); // the end: repaint first, then the sound
         EXPECT_EQ(host.take(),
-                  (std::vector<HostCall>{timer_stop_call(), beep_call(), repaint_call()}));
+                  (std::vector<HostCall>{timer_stop_call(), repaint_call(), beep_call()}));
         EXPECT_FALSE(game.state.running);
         EXPECT_FALSE(host.timer_pending);
         EXPECT_EQ(status(game), german ? u"Spielende." : u"End of game.");
@@ -524,7 +524,29 @@ TEST(ComputerTurn, AfterMovingForBlackWithNoMoveLeftForEitherSideTheGameEnds) {
     computer_turn(game, host);
     EXPECT_FALSE(game.state.running);
     EXPECT_EQ(status(game), u"End of game.");
-    EXPECT_EQ(host.calls, (std::vector<HostCall>{timer_stop_call(), beep_call(), repaint_call()}));
+    EXPECT_EQ(host.calls, (std::vector<HostCall>{timer_stop_call(), repaint_call(), beep_call()}));
+}
+
+// The computer's move puts the 64th disc down: no "End of game." and no information sound, just
+// the repaint, whose result check shows the result and plays the fanfare.
+TEST(ComputerTurn, AComputerMoveThatFillsTheBoardLeavesTheEndToTheRepaint) {
+    for (const bool german : {false, true}) {
+        RecordingHost host;
+        // WHITE's only move is the corner, turning the BLACK disc beside it: 61 to 3.
+        Game game = game_on(".XO" + std::string(61, 'X'), WHITE);
+        game.state.german = german;
+        computer_turn(game, host);
+        EXPECT_EQ(count_discs(game.board).black + count_discs(game.board).white, 64);
+        EXPECT_EQ(count_discs(game.board).white, 3);
+        EXPECT_EQ(host.take(), (std::vector<HostCall>{timer_stop_call(), repaint_call()}));
+        EXPECT_FALSE(host.timer_pending);
+
+        check_result(game, host); // the repaint
+        EXPECT_EQ(host.take(), fanfare());
+        EXPECT_FALSE(game.state.running);
+        EXPECT_EQ(status(game),
+                  german ? u"Schwarz gewinnt!\rF2 = Neues Spiel" : u"Black wins!\rF2 = New Game");
+    }
 }
 
 TEST(ComputerTurn, AHumanMoveThatFillsTheBoardEndsTheGameTwice) {

@@ -340,12 +340,18 @@ class Setup : public testing::Test {
         }
     }
 
-    // Started in the staging folder, so no folder to be removed is any process's current one.
+    // The program with its path quoted in front of the arguments, as a shell starts it.
     Process start(const std::string& program, const std::string& arguments) {
         std::string line = "\"" + program + "\"";
         if (!arguments.empty()) {
             line += " " + arguments;
         }
+        return start_with_line(program, line);
+    }
+
+    // The program file named apart, and the command line passed on exactly as given. Started in
+    // the staging folder, so no folder to be removed is any process's current one.
+    Process start_with_line(const std::string& program, std::string line) {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
@@ -546,6 +552,25 @@ TEST_F(Setup, QuietUninstallRemovesEverythingButTheMakerFolders) {
     EXPECT_FALSE(exists(places_.shortcut)) << "deleted before the interpreter starts";
     EXPECT_FALSE(key_exists(KEY_WOW64_32KEY));
     EXPECT_FALSE(key_exists(KEY_WOW64_64KEY));
+    EXPECT_EQ(installed_after_removal(), MAKER_FOLDERS_ONLY);
+}
+
+// The list of installed programs names the program file and passes the registered value on
+// unchanged as the command line: the path is unquoted there, and it holds blanks.
+TEST_F(Setup, TheRegisteredQuietUninstallStringUninstalls) {
+    ASSERT_EQ(install_quietly(), 0u);
+    const auto values = entry_values();
+    const Value* quiet = find_value(values, "QuietUninstallString");
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_EQ(quiet->type, static_cast<DWORD>(REG_SZ));
+    const std::string line = quiet->bytes.substr(0, quiet->bytes.find('\0'));
+    ASSERT_NE(places_.program_file.find(' '), std::string::npos) << "a path with blanks";
+    ASSERT_EQ(line.rfind(places_.program_file + " ", 0), 0u) << "the path unquoted in front";
+
+    const Process p = start_with_line(places_.program_file, line);
+    ASSERT_NE(p.handle, nullptr);
+    EXPECT_EQ(exit_code(p), 3u) << "started as the game instead";
+    EXPECT_EQ(count_processes(GAME_NAME), 0u);
     EXPECT_EQ(installed_after_removal(), MAKER_FOLDERS_ONLY);
 }
 
