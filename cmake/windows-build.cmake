@@ -10,3 +10,10 @@ option(QUANDOR_NO_EXCEPTIONS "Compile without exceptions and RTTI" OFF)
 if(QUANDOR_NO_EXCEPTIONS)
     add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions;-fno-rtti>")
 endif()
+
+# The same commit gives the same file, whatever the time, the folders or the user: no link time
+# in the PE header (the header's checksum then depends on the bytes alone), and no source or
+# build path in the code.
+add_link_options(-Wl,--no-insert-timestamp)
+add_compile_options(
+    "$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=;-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>")

@@ -1,0 +1,19 @@
+# The release as users download it, put into one folder by the install step:
+#
+#   cmake --install build/win32 --prefix dist --component release
+#
+# Quandor.exe plays; QuandorSetup.exe, the same bytes under a name that holds "Setup.exe",
+# installs the game for all users; SHA256SUMS lists both in sha256sum's format.
+install(PROGRAMS $<TARGET_FILE:Quandor> DESTINATION . COMPONENT release EXCLUDE_FROM_ALL)
+install(PROGRAMS $<TARGET_FILE:Quandor> DESTINATION . RENAME QuandorSetup.exe
+    COMPONENT release EXCLUDE_FROM_ALL)
+install(CODE [[
+    set(release_folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+    set(sums "")
+    foreach(name IN ITEMS Quandor.exe QuandorSetup.exe)
+        file(SHA256 "${release_folder}/${name}" hash)
+        string(APPEND sums "${hash}  ${name}\n")
+    endforeach()
+    file(WRITE "${release_folder}/SHA256SUMS" "${sums}")
+    message(STATUS "Written: ${release_folder}/SHA256SUMS")
+]] COMPONENT release EXCLUDE_FROM_ALL)
