@@ -7,17 +7,15 @@
 #include "flow/texts.h"
 #include "setup/install_names.h"
 #include "setup/install_paths.h"
+#include "setup/win32/arguments.h"
 #include "setup/win32/path_host.h"
 #include "setup/win32/registry.h"
+#include "setup/win32/running_games.h"
 #include "setup/win32/shortcut.h"
-#include "setup/win32/startup.h"
-#include "ui/win32/main_window.h"
 #include "ui/win32/message_box.h"
-#include "ui/win32/window_proc.h"
 
 namespace {
 
-constexpr DWORD CLOSE_WAIT_MS = 333;
 constexpr char ELEVATION_VERB[] = "runas";
 // Set before the elevated start and inherited only when that start gave no higher rights (an
 // elevated process gets an environment of its own), where the token alone cannot end the chain.
@@ -44,8 +42,8 @@ class InstallQuestion {
     std::size_t length_ = 0;
 };
 
-bool install_confirmed() {
-    const InstallQuestion question(program_game().state.german);
+bool install_confirmed(bool german) {
+    const InstallQuestion question(german);
     return show_message_box(nullptr, question.text(), TXT_INSTALL_CAPTION,
                             BOX_STYLE_INSTALL_QUESTION, BOX_ICON_SETUP) == IDYES;
 }
@@ -98,18 +96,6 @@ bool may_request_elevation() {
     return !process_is_elevated() && !elevation_requested_before();
 }
 
-void close_running_instances() {
-    // A game that gets WM_QUIT leaves its loop; one that missed it still ends on WM_DESTROY,
-    // and neither asks the exit question.
-    for (const UINT message : {WM_QUIT, WM_DESTROY}) {
-        const HWND game = FindWindowA(WINDOW_CLASS_NAME, nullptr);
-        if (game != nullptr) {
-            PostMessageA(game, message, 0, 0);
-        }
-        Sleep(CLOSE_WAIT_MS);
-    }
-}
-
 bool install_date_text(InstallDateBuffer& date) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
@@ -119,8 +105,8 @@ bool install_date_text(InstallDateBuffer& date) {
     return take_install_date(date, result);
 }
 
-void install(bool quiet) {
-    if (!quiet && !install_confirmed()) {
+void install(bool quiet, bool german) {
+    if (!quiet && !install_confirmed(german)) {
         ExitProcess(EXIT_INSTALL_ENDED);
     }
     const ProgramArguments arguments = program_arguments();

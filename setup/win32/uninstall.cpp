@@ -8,16 +8,14 @@
 #include "setup/install_names.h"
 #include "setup/install_paths.h"
 #include "setup/uninstall_entry.h"
-#include "setup/win32/install.h"
 #include "setup/win32/path_host.h"
 #include "setup/win32/registry.h"
+#include "setup/win32/running_games.h"
 #include "ui/win32/message_box.h"
-#include "ui/win32/window_proc.h"
 
 namespace {
 
-bool uninstall_confirmed() {
-    const bool german = program_game().state.german;
+bool uninstall_confirmed(bool german) {
     return show_message_box(nullptr, pick_text(TXT_UNINSTALL_QUESTION, german),
                             pick_text(TXT_UNINSTALL_CAPTION, german), BOX_STYLE_QUESTION,
                             BOX_ICON_SETUP) == IDYES;
@@ -25,8 +23,8 @@ bool uninstall_confirmed() {
 
 } // namespace
 
-void uninstall(bool quiet) {
-    if (!quiet && !uninstall_confirmed()) {
+void uninstall(bool quiet, bool german) {
+    if (!quiet && !uninstall_confirmed(german)) {
         ExitProcess(EXIT_UNINSTALL_DECLINED);
     }
     close_running_instances();

@@ -13,6 +13,7 @@
 #include "setup/win32/install.h"
 #include "setup/win32/path_host.h"
 #include "setup/win32/registry.h"
+#include "setup/win32/running_games.h"
 #include "setup/win32/shortcut.h"
 #include "tests/win/import_hook.h"
 #include "tests/win/shortcut_reader.h"

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-inline constexpr char WINDOW_CLASS_NAME[] = "QuandorCls";
-inline constexpr wchar_t WINDOW_CLASS_NAME_W[] = L"QuandorCls";
+#include "ui/win32/window_class.h"
+
 inline constexpr int EXIT_CLASS_NOT_REGISTERED = 255;
 
 // Registers the class, creates and shows the window and runs the message loop; ends the

@@ -1,4 +1,4 @@
-#include "ui/win32/program_main.h"
+#include "app/program_main.h"
 
 #include <windows.h>
 
@@ -9,19 +9,18 @@
 
 namespace {
 
-// Sets the language flag from the user's default language, before any text is picked.
-void detect_language() {
-    if (is_german_language(GetUserDefaultLangID())) {
-        program_game().state.german = true;
-    }
+// The language flag from the user's default language, before any text is picked.
+bool user_language_is_german() {
+    return is_german_language(GetUserDefaultLangID());
 }
 
 } // namespace
 
 void program_main() {
-    detect_language();
+    const bool german = user_language_is_german();
+    program_game().state.german = german;
     // The start-up mode check comes here: after the language, so that its questions are in the
     // user's language, and before anything of the window exists.
-    check_startup_mode();
+    check_startup_mode(german);
     run_main_window();
 }
