@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "res/product.h"
+
 // UTF-16 texts are held as char16_t; the Windows layer hands the same units to the ...W calls.
 template <typename Char> struct TextPair {
     const Char* english;
@@ -57,16 +59,18 @@ inline constexpr TextPair16 TXT_LEVEL_NAME[6]{
 inline constexpr TextPair16 TXT_NEW_GAME_CAPTION{u"New Game", u"Neues Spiel"};
 inline constexpr TextPair16 TXT_NEW_GAME_QUESTION{u"New Game:\rAbort the current game?",
                                                   u"Neues Spiel:\rLaufendes Spiel abbrechen?"};
-inline constexpr TextPair16 TXT_EXIT_CAPTION{u"Exit Quandor", u"Quandor beenden"};
-inline constexpr TextPair16 TXT_EXIT_QUESTION{u"Exit Quandor:\rAbort the current game?",
-                                              u"Quandor beenden:\rLaufendes Spiel abbrechen?"};
+inline constexpr TextPair16 TXT_EXIT_CAPTION{u"Exit " QUANDOR_PRODUCT_WORD,
+                                             u"" QUANDOR_PRODUCT_WORD " beenden"};
+inline constexpr TextPair16 TXT_EXIT_QUESTION{
+    u"Exit " QUANDOR_PRODUCT_WORD ":\rAbort the current game?",
+    u"" QUANDOR_PRODUCT_WORD " beenden:\rLaufendes Spiel abbrechen?"};
 // The English caption has no space after "About".
-inline constexpr TextPair16 TXT_ABOUT_CAPTION{u"AboutQuandor (Ombrisk)",
-                                              u"\u00DCber Quandor (Ombrisk)"};
+inline constexpr TextPair16 TXT_ABOUT_CAPTION{u"About" QUANDOR_PRODUCT_NAME,
+                                              u"\u00DCber " QUANDOR_PRODUCT_NAME};
 inline constexpr TextPair16 TXT_UNINSTALL_CAPTION{u"Uninstall", u"Deinstallation"};
 inline constexpr TextPair16 TXT_UNINSTALL_QUESTION{
-    u"Remove Quandor (Ombrisk)\rfrom this computer?",
-    u"Quandor (Ombrisk)\rvon diesem Computer entfernen?"};
+    u"Remove " QUANDOR_PRODUCT_NAME "\rfrom this computer?",
+    u"" QUANDOR_PRODUCT_NAME "\rvon diesem Computer entfernen?"};
 inline constexpr TextPair16 TXT_INSTALL_QUESTION{u"Install for all users?",
                                                  u"F\u00FCr alle Benutzer installieren?"};
 
@@ -108,15 +112,17 @@ inline constexpr TextPair16 TXT_RULES{
 };
 
 // The same in both languages.
-inline constexpr char16_t TXT_WINDOW_TITLE[] = u"Quandor (Ombrisk)";
+inline constexpr char16_t TXT_WINDOW_TITLE[] = u"" QUANDOR_PRODUCT_NAME;
 inline constexpr char16_t TXT_BOARD_TITLE[] = u"QUANDOR";
 inline constexpr char16_t TXT_BOARD_TITLE_CHEAT[] = QUANDOR_FRAKTUR_WORD;
-inline constexpr char16_t TXT_ABOUT_HEADER[] = u"Quandor \u2013 v1.0.0.0\r"
-                                               u"\u00A9 2026 Halvex\r"
-                                               u"\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014"
-                                               u"\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014"
-                                               u"\u2014\u2014\u2014\u2014\r";
-inline constexpr char16_t TXT_INSTALL_HEADER[] = u"Quandor (Ombrisk)\u00A0v1.0.0.0\r";
+inline constexpr char16_t TXT_ABOUT_HEADER[] =
+    u"" QUANDOR_PRODUCT_WORD " \u2013 v" QUANDOR_VERSION_TEXT "\r"
+    u"\u00A9 2026 " QUANDOR_MAKER_NAME "\r"
+    u"\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014"
+    u"\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014"
+    u"\u2014\u2014\u2014\u2014\r";
+inline constexpr char16_t TXT_INSTALL_HEADER[] =
+    u"" QUANDOR_PRODUCT_NAME "\u00A0v" QUANDOR_VERSION_TEXT "\r";
 inline constexpr char16_t TXT_INSTALL_CAPTION[] = u"Installation";
 
 #undef QUANDOR_FRAKTUR_WORD

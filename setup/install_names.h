@@ -2,12 +2,13 @@
 // written once; the paths are joined from them.
 #pragma once
 
+#include "res/product.h"
 #include "setup/text_buffer.h"
 
-inline constexpr char MAKER_NAME[] = "Halvex";
-inline constexpr char PRODUCT_WORD[] = "Quandor";
-inline constexpr char PRODUCT_NAME[] = "Quandor (Ombrisk)";
-inline constexpr char PRODUCT_VERSION[] = "v1.0.0.0";
+inline constexpr char MAKER_NAME[] = QUANDOR_MAKER_NAME;
+inline constexpr char PRODUCT_WORD[] = QUANDOR_PRODUCT_WORD;
+inline constexpr char PRODUCT_NAME[] = QUANDOR_PRODUCT_NAME;
+inline constexpr char PRODUCT_VERSION[] = "v" QUANDOR_VERSION_TEXT;
 
 // Environment references stay in the names; they are expanded when a path is used.
 inline constexpr char PROGRAM_FILES_FOLDER[] = "%ProgramFiles(x86)%";
