@@ -41,7 +41,7 @@ void append_text(char16_t* out, int units, const char16_t* text) {
 
 void level_status_line(std::int32_t level, bool german, char16_t* out, int units) {
     copy_text(out, units, pick_text(TXT_LEVEL_PREFIX, german));
-    if (level >= 1 && level <= 6) {
+    if (is_level(level)) {
         append_text(out, units, pick_text(TXT_LEVEL_NAME[level - 1], german));
     }
 }

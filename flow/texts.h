@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/level.h"
 #include "res/product.h"
 
 // UTF-16 texts are held as char16_t; the Windows layer hands the same units to the ...W calls.
@@ -20,8 +21,8 @@ const char* pick_text(const MenuTextPair& pair, bool german);
 // Primary language (id AND 0x3FF) 7 is German.
 bool is_german_language(std::uint16_t language_id);
 
-// The picked TXT_LEVEL_PREFIX followed by the picked level name (nothing for a level outside
-// 1..6), copied into out (units, terminator included) and always terminated.
+// The picked TXT_LEVEL_PREFIX followed by the picked level name (nothing for what is not a
+// level), copied into out (units, terminator included) and always terminated.
 void level_status_line(std::int32_t level, bool german, char16_t* out, int units);
 
 // Bounded copies into a buffer of units (terminator included): whatever does not fit is cut
@@ -31,9 +32,9 @@ void append_text(char16_t* out, int units, const char16_t* text);
 
 // The constants follow in this header, in these forms:
 //   inline constexpr TextPair16 TXT_MUST_PASS{u"Must pass.", u"Muss passen."};
-//   inline constexpr TextPair16 TXT_LEVEL_NAME[6]{...};      // level n at index n - 1
+//   inline constexpr TextPair16 TXT_LEVEL_NAME[LEVEL_COUNT]{...}; // level n at index n - 1
 //   inline constexpr MenuTextPair MENU_GAME{"&Game", "&Spiel"};
-//   inline constexpr MenuTextPair MENU_LEVEL[6]{...};
+//   inline constexpr MenuTextPair MENU_LEVEL[LEVEL_COUNT]{...};
 //   inline constexpr char16_t TXT_BOARD_TITLE[] = u"QUANDOR"; // same in both languages
 //   inline constexpr char MENU_RULES[] = "?";
 // Lines within a text are separated by a single carriage return.
@@ -49,7 +50,7 @@ inline constexpr TextPair16 TXT_DRAW{u"Draw!", u"Unentschieden!"};
 inline constexpr TextPair16 TXT_F2_NEW_GAME{u"\rF2 = New Game", u"\rF2 = Neues Spiel"};
 
 // Level n at index n - 1; the English level 6 is spelt "Professionel".
-inline constexpr TextPair16 TXT_LEVEL_NAME[6]{
+inline constexpr TextPair16 TXT_LEVEL_NAME[LEVEL_COUNT]{
     {u"Novice", u"Anf\u00E4nger"}, {u"Easy", u"Leicht"},
     {u"Regular", u"Normal"},       {u"Difficult", u"Schwierig"},
     {u"Advanced", u"Raffiniert"},  {u"Professionel", u"Professionell"},
@@ -133,7 +134,7 @@ inline constexpr MenuTextPair MENU_GAME{"&Game", "&Spiel"};
 inline constexpr MenuTextPair MENU_NEW_GAME{"&New Game\tCtrl+N", "&Neues Spiel\tF2"};
 inline constexpr MenuTextPair MENU_EXIT{"E&xit\tAlt+X", "&Beenden\tAlt+X"};
 inline constexpr MenuTextPair MENU_OPTIONS{"&Options", "&Optionen"};
-inline constexpr MenuTextPair MENU_LEVEL[6]{
+inline constexpr MenuTextPair MENU_LEVEL[LEVEL_COUNT]{
     {"&Novice\t1", "&Anf\xE4nger\t1"},  {"&Easy\t2", "&Leicht\t2"},
     {"&Regular\t3", "&Normal\t3"},      {"&Difficult\t4", "&Schwierig\t4"},
     {"&Advanced\t5", "&Raffiniert\t5"}, {"&Professionel\t6", "&Professionell\t6"},

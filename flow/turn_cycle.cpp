@@ -1,5 +1,6 @@
 #include "flow/turn_cycle.h"
 
+#include "engine/level.h"
 #include "engine/search.h"
 #include "flow/texts.h"
 
@@ -181,8 +182,8 @@ void check_result(Game& game, GameHost& host) {
 }
 
 void set_level(Game& game, GameHost& host, std::int32_t n) {
-    // Only 1..6 are levels; the level is the search depth, so anything else is refused.
-    if (n < 1 || n > 6) {
+    // The level is the search depth, so anything else is refused.
+    if (!is_level(n)) {
         return;
     }
     game.state.level = n;
