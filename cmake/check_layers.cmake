@@ -12,7 +12,7 @@ set(LAYERS
     "flow         : flow engine res/product.h"
     "ui           : ui flow engine"
     "ui/win32     : ui/win32 ui flow engine"
-    "setup        : setup res/product.h"
+    "setup        : setup flow/bounded_text.h res/product.h"
     "setup/win32  : setup/win32 setup flow ui/win32/message_box.h ui/win32/window_class.h"
     "app          : app ui/win32 setup/win32 flow"
     "res          : res res/product.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/level.h"
+#include "flow/bounded_text.h"
 #include "res/product.h"
 
 // UTF-16 texts are held as char16_t; the Windows layer hands the same units to the ...W calls.
@@ -24,11 +25,6 @@ bool is_german_language(std::uint16_t language_id);
 // The picked TXT_LEVEL_PREFIX followed by the picked level name (nothing for what is not a
 // level), copied into out (units, terminator included) and always terminated.
 void level_status_line(std::int32_t level, bool german, char16_t* out, int units);
-
-// Bounded copies into a buffer of units (terminator included): whatever does not fit is cut
-// off and the result is always terminated; a buffer of no units is left alone.
-void copy_text(char16_t* out, int units, const char16_t* text);
-void append_text(char16_t* out, int units, const char16_t* text);
 
 // The constants follow in this header, in these forms:
 //   inline constexpr TextPair16 TXT_MUST_PASS{u"Must pass.", u"Muss passen."};

@@ -16,7 +16,7 @@ bool on_board(std::int32_t row, std::int32_t col) {
 }
 
 void show_status(PlayState& state, const TextPair16& text) {
-    copy_text(state.status_text, STATUS_TEXT_UNITS, pick_text(text, state.german));
+    copy_cut(state.status_text, STATUS_TEXT_UNITS, pick_text(text, state.german));
 }
 
 void show_level_line(PlayState& state) {
@@ -174,7 +174,7 @@ void check_result(Game& game, GameHost& host) {
                                : count.black > count.white ? TXT_BLACK_WINS
                                                            : TXT_DRAW;
     show_status(state, result);
-    append_text(state.status_text, STATUS_TEXT_UNITS, pick_text(TXT_F2_NEW_GAME, state.german));
+    append_cut(state.status_text, STATUS_TEXT_UNITS, pick_text(TXT_F2_NEW_GAME, state.german));
     for (const std::int32_t hz : FANFARE_HZ) {
         host.play_tone(hz, FANFARE_NOTE_MS);
     }

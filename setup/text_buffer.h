@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "flow/bounded_text.h"
+
 // N bytes: at most N - 1 characters and the terminator. Value-initialised it holds the empty
 // text; the functions below keep it terminated.
 template <std::size_t N> struct TextBuffer {
@@ -13,27 +15,21 @@ template <std::size_t N> struct TextBuffer {
     char text[N] = {};
 };
 
-// The characters before the terminator, never more than size - 1 (a buffer that a platform call
-// left without a terminator reads as cut just before its last byte).
-std::string_view bounded_text(const char* buffer, std::size_t size);
-
-// Replaces the buffer's text by text; false, with the buffer unchanged, when it does not fit.
-bool copy_text(char* buffer, std::size_t size, std::string_view text);
-// Adds text at the end; false, with the buffer unchanged, when the sum does not fit.
-bool append_text(char* buffer, std::size_t size, std::string_view text);
-
 // Paths and command-line arguments: 520 characters and the terminator.
 inline constexpr std::size_t PATH_BUFFER_SIZE = 521;
 using PathBuffer = TextBuffer<PATH_BUFFER_SIZE>;
 
+// The text before the terminator.
 template <std::size_t N> std::string_view text_of(const TextBuffer<N>& buffer) {
-    return bounded_text(buffer.text, N);
+    return bounded_view(buffer.text, N);
 }
+// Replaces the buffer's text by text; false, with the buffer unchanged, when it does not fit.
 template <std::size_t N> bool set_text(TextBuffer<N>& buffer, std::string_view text) {
-    return copy_text(buffer.text, N, text);
+    return copy_whole(buffer.text, N, text);
 }
+// Adds text at the end; false, with the buffer unchanged, when the sum does not fit.
 template <std::size_t N> bool append_text(TextBuffer<N>& buffer, std::string_view text) {
-    return append_text(buffer.text, N, text);
+    return append_whole(buffer.text, N, text);
 }
 
 // The fixed names are joined from their words at compile time, so each word is written once.

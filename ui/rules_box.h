@@ -6,6 +6,6 @@
 inline constexpr int RULES_BOX_UNITS = 512; // terminator included; both languages fit
 
 inline void rules_box_text(bool german, char16_t (&out)[RULES_BOX_UNITS]) {
-    copy_text(out, RULES_BOX_UNITS, TXT_ABOUT_HEADER);
-    append_text(out, RULES_BOX_UNITS, pick_text(TXT_RULES, german));
+    copy_cut(out, RULES_BOX_UNITS, TXT_ABOUT_HEADER);
+    append_cut(out, RULES_BOX_UNITS, pick_text(TXT_RULES, german));
 }

@@ -22,30 +22,14 @@ constexpr char ELEVATION_VERB[] = "runas";
 constexpr char ELEVATION_MARKER[] = "QUANDOR_ELEVATION_REQUESTED";
 
 // The header and the question joined; both are short fixed texts, so the buffer is ample.
-class InstallQuestion {
-  public:
-    explicit InstallQuestion(bool german) {
-        append(TXT_INSTALL_HEADER);
-        append(pick_text(TXT_INSTALL_QUESTION, german));
-    }
-    const char16_t* text() const { return text_; }
-
-  private:
-    void append(const char16_t* part) {
-        while (*part != u'\0' && length_ + 1 < sizeof text_ / sizeof text_[0]) {
-            text_[length_++] = *part++;
-        }
-        text_[length_] = u'\0';
-    }
-
-    char16_t text_[128] = {};
-    std::size_t length_ = 0;
-};
+constexpr int INSTALL_QUESTION_UNITS = 128;
 
 bool install_confirmed(bool german) {
-    const InstallQuestion question(german);
-    return show_message_box(nullptr, question.text(), TXT_INSTALL_CAPTION,
-                            BOX_STYLE_INSTALL_QUESTION, BOX_ICON_SETUP) == IDYES;
+    char16_t question[INSTALL_QUESTION_UNITS];
+    copy_cut(question, INSTALL_QUESTION_UNITS, TXT_INSTALL_HEADER);
+    append_cut(question, INSTALL_QUESTION_UNITS, pick_text(TXT_INSTALL_QUESTION, german));
+    return show_message_box(nullptr, question, TXT_INSTALL_CAPTION, BOX_STYLE_INSTALL_QUESTION,
+                            BOX_ICON_SETUP) == IDYES;
 }
 
 bool process_is_elevated() {

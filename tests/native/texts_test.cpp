@@ -330,36 +330,36 @@ TEST(LevelStatusLine, NeverWritesPastItsBufferAndAlwaysTerminates) {
 
 TEST(BoundedCopy, AppendsWithinTheBuffer) {
     char16_t buffer[6] = {u'a', u'b', 0, SENTINEL, SENTINEL, SENTINEL};
-    append_text(buffer, 4, u"cdef");
+    append_cut(buffer, 4, u"cdef");
     EXPECT_EQ(view(buffer), u"abc");
     EXPECT_EQ(buffer[4], SENTINEL);
 
-    copy_text(buffer, 6, u"xy");
-    append_text(buffer, 6, u"");
+    copy_cut(buffer, 6, u"xy");
+    append_cut(buffer, 6, u"");
     EXPECT_EQ(view(buffer), u"xy");
-    append_text(buffer, 6, u"z");
+    append_cut(buffer, 6, u"z");
     EXPECT_EQ(view(buffer), u"xyz");
 }
 
 TEST(BoundedCopy, AnUnterminatedBufferIsTerminatedAtItsEnd) {
     char16_t buffer[5] = {u'p', u'q', u'r', u's', SENTINEL};
-    append_text(buffer, 4, u"t");
+    append_cut(buffer, 4, u"t");
     EXPECT_EQ(view(buffer), u"pqr");
     EXPECT_EQ(buffer[4], SENTINEL);
 }
 
 TEST(BoundedCopy, NoBufferAtAllIsLeftAlone) {
     char16_t buffer[1] = {SENTINEL};
-    copy_text(buffer, 0, u"abc");
-    append_text(buffer, 0, u"abc");
-    copy_text(buffer, -5, u"abc");
+    copy_cut(buffer, 0, u"abc");
+    append_cut(buffer, 0, u"abc");
+    copy_cut(buffer, -5, u"abc");
     EXPECT_EQ(buffer[0], SENTINEL);
 }
 
 TEST(BoundedCopy, NeverCutsASurrogatePair) {
     for (int units = 1; units <= 16; ++units) {
         std::vector<char16_t> buffer(units, SENTINEL);
-        copy_text(buffer.data(), units, TXT_BOARD_TITLE_CHEAT);
+        copy_cut(buffer.data(), units, TXT_BOARD_TITLE_CHEAT);
         const std::u16string_view got(buffer.data());
         const std::size_t whole_pairs = static_cast<std::size_t>((units - 1) / 2);
         EXPECT_EQ(got,

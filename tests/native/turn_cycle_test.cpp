@@ -29,7 +29,7 @@ Game game_on(std::string_view rows, std::int32_t to_move, bool running = true) {
     game.board = board_from(rows);
     game.state.to_move = to_move;
     game.state.running = running;
-    copy_text(game.state.status_text, STATUS_TEXT_UNITS, u"(earlier status)");
+    copy_cut(game.state.status_text, STATUS_TEXT_UNITS, u"(earlier status)");
     return game;
 }
 
@@ -620,7 +620,7 @@ TEST(CheckResult, EveryRepaintAfterTheEndRepeatsResultAndFanfare) {
     RecordingHost host;
     Game game = game_on(board_with(5, 9), WHITE, false);
     for (int repaint = 0; repaint < 3; ++repaint) {
-        copy_text(game.state.status_text, STATUS_TEXT_UNITS, u"overwritten");
+        copy_cut(game.state.status_text, STATUS_TEXT_UNITS, u"overwritten");
         check_result(game, host);
         EXPECT_EQ(host.take(), fanfare());
         EXPECT_EQ(status(game), u"White wins!\rF2 = New Game");
