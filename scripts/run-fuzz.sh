@@ -12,8 +12,13 @@ build=${FUZZ_BUILD:-build/fuzz}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for target in fuzz_command_line fuzz_contains_text fuzz_install_paths fuzz_startup_mode \
-    fuzz_working_dir; do
+# The targets as the fuzz build lists them.
+[[ -f $build/fuzz_targets.txt ]] || {
+    echo "run-fuzz: $build/fuzz_targets.txt is missing; configure the fuzz preset first" >&2
+    exit 1
+}
+mapfile -t targets <"$build/fuzz_targets.txt"
+for target in "${targets[@]}"; do
     echo "-- $target, ${seconds} s"
     mkdir -p "$work/$target"
     if ! "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
