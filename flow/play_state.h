@@ -17,9 +17,14 @@ struct PlayState {
     bool german = false;
     bool about_open = false;
     char16_t status_text[STATUS_TEXT_UNITS] = {};
+
+    // Every field, the whole status buffer included, so a new field cannot be missed.
+    friend bool operator==(const PlayState&, const PlayState&) = default;
 };
 
 struct Game {
     Board board{}; // all EMPTY until the first new game
     PlayState state;
+
+    friend bool operator==(const Game&, const Game&) = default;
 };

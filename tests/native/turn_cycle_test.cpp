@@ -58,18 +58,14 @@ Move hint_for(const Game& game) {
 }
 
 testing::AssertionResult same_game(const Game& a, const Game& b) {
-    const PlayState& x = a.state;
-    const PlayState& y = b.state;
     if (a.board != b.board) {
         return testing::AssertionFailure() << "boards differ";
     }
-    if (x.to_move != y.to_move || x.cursor_row != y.cursor_row || x.cursor_col != y.cursor_col ||
-        x.running != y.running || x.cheat_mode != y.cheat_mode || x.level != y.level ||
-        x.german != y.german || x.about_open != y.about_open) {
-        return testing::AssertionFailure() << "play states differ";
-    }
     if (status(a) != status(b)) {
         return testing::AssertionFailure() << "status lines differ";
+    }
+    if (a.state != b.state) {
+        return testing::AssertionFailure() << "play states differ";
     }
     return testing::AssertionSuccess();
 }

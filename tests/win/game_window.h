@@ -139,14 +139,7 @@ struct Snapshot {
     PlayState state;
     std::u16string status;
 
-    bool operator==(const Snapshot& other) const {
-        const PlayState& a = state;
-        const PlayState& b = other.state;
-        return board == other.board && a.to_move == b.to_move && a.cursor_row == b.cursor_row &&
-               a.cursor_col == b.cursor_col && a.running == b.running &&
-               a.cheat_mode == b.cheat_mode && a.level == b.level && a.german == b.german &&
-               a.about_open == b.about_open && status == other.status;
-    }
+    bool operator==(const Snapshot&) const = default;
 };
 
 inline void PrintTo(const Snapshot& s, std::ostream* out) {

@@ -16,6 +16,7 @@
 #include "setup/uninstall_entry.h"
 #include "tests/win/box_text.h"
 #include "tests/win/shortcut_reader.h"
+#include "tests/win/wait.h"
 
 namespace {
 
@@ -228,17 +229,16 @@ BOOL CALLBACK match_window(HWND window, LPARAM search_address) {
     return TRUE;
 }
 
-// A visible top-level window of the class in the process, looked for during at most 20 s.
+// A visible top-level window of the class in the process, while the process runs.
 HWND wait_for_window(const Process& p, const char* class_name, bool unowned) {
-    for (int waited = 0; waited < 20000 && running(p); waited += 20) {
+    HWND found = nullptr;
+    wait_until([&] {
         WindowSearch search{p.id, class_name, unowned, nullptr};
         EnumWindows(match_window, reinterpret_cast<LPARAM>(&search));
-        if (search.found != nullptr) {
-            return search.found;
-        }
-        Sleep(20);
-    }
-    return nullptr;
+        found = search.found;
+        return found != nullptr || !running(p);
+    });
+    return found;
 }
 
 struct Question {
@@ -388,12 +388,9 @@ class Setup : public testing::Test {
 
     // The cmd.exe that uninstall starts goes on after the program has ended.
     Installed installed_after_removal() const {
-        for (int waited = 0; waited < 15000; waited += 50) {
-            if (!exists(places_.install_folder) && !exists(places_.start_menu_folder)) {
-                break;
-            }
-            Sleep(50);
-        }
+        wait_until([this] {
+            return !exists(places_.install_folder) && !exists(places_.start_menu_folder);
+        });
         return installed();
     }
 

@@ -17,6 +17,7 @@
 #include "setup/win32/shortcut.h"
 #include "tests/win/import_hook.h"
 #include "tests/win/shortcut_reader.h"
+#include "tests/win/wait.h"
 
 namespace {
 
@@ -365,7 +366,7 @@ TEST_F(CloseRunningInstances, PostsQuitThenDestroyToTheFirstGame) {
     close_running_instances();
     const DWORD took = GetTickCount() - start;
 
-    Sleep(100); // let the thread take the last message
+    wait_until([&] { return reached.posted().size() >= 2; }); // the thread takes the last one
     const std::vector<Posted> posted = reached.posted();
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0].message, static_cast<UINT>(WM_QUIT));
@@ -391,7 +392,7 @@ TEST_F(CloseRunningInstances, LooksAgainForTheSecondStep) {
     const std::vector<Posted> quit = quitting.posted();
     ASSERT_EQ(quit.size(), 1u);
     EXPECT_EQ(quit[0].message, static_cast<UINT>(WM_QUIT));
-    Sleep(100);
+    wait_until([&] { return !remaining.posted().empty(); });
     const std::vector<Posted> destroyed = remaining.posted();
     ASSERT_EQ(destroyed.size(), 1u);
     EXPECT_EQ(destroyed[0].message, static_cast<UINT>(WM_DESTROY));

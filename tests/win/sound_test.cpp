@@ -106,15 +106,47 @@ TEST(RealSounds, WindowsReadsTheSilentImageAsAnEmptyPcmWave) {
     mmioClose(file, 0);
 }
 
-// Without a sound device the calls fail inside Windows; the program must simply go on.
-TEST(RealSounds, EachReturns) {
-    play_tone(440, 50);
-    info_beep();
-    for (int tick = 0; tick < 5; ++tick) {
-        play_silent_sound(); // as timer 77 does, each start replacing the last
+using SoundStep = void (*)();
+
+DWORD WINAPI run_step(LPVOID step) {
+    reinterpret_cast<SoundStep>(step)();
+    return 0;
+}
+
+// True when step, run on a thread of its own, has returned within timeout_ms.
+bool returns_within(SoundStep step, DWORD timeout_ms) {
+    const HANDLE thread =
+        CreateThread(nullptr, 0, run_step, reinterpret_cast<LPVOID>(step), 0, nullptr);
+    if (thread == nullptr) {
+        return false;
     }
-    PlaySoundW(nullptr, nullptr, 0); // stop it before the program ends
-    SUCCEED();
+    const bool returned = WaitForSingleObject(thread, timeout_ms) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    return returned;
+}
+
+// Without a sound device the calls fail inside Windows; the program must simply go on: each
+// call returns (the deadline is only there to turn a hang into a failure), and the silent
+// sound, started again and again as timer 77 does, can be stopped.
+TEST(RealSounds, EachReturns) {
+    const struct {
+        const char* name;
+        SoundStep step;
+    } steps[] = {
+        {"tone", [] { play_tone(440, 50); }},
+        {"information sound", [] { info_beep(); }},
+        {"silent sound five times, each start replacing the last",
+         [] {
+             for (int tick = 0; tick < 5; ++tick) {
+                 play_silent_sound();
+             }
+         }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_TRUE(returns_within(s.step, 20000)) << "it did not return";
+    }
+    EXPECT_TRUE(PlaySoundW(nullptr, nullptr, 0)) << "the silent sound could not be stopped";
 }
 
 } // namespace

@@ -185,8 +185,15 @@ TEST_F(Screen, IllegalClickOnlyMovesTheCursor) {
     // A click beside the board changes nothing, and no reply comes.
     game_.click(700, 300);
     game_.click(300, 600);
-    Sleep(2200);
     game_.settle();
+    // Watched for longer than a reply would take to come.
+    EXPECT_TRUE(game_.stays(
+        [&](const Picture& q) {
+            return shows(q, opening_board(), true, {0, 0}) &&
+                   q.same_area(opening_, 9 * S, 0, q.width(), 600);
+        },
+        REPLY_AFTER_MS + 500))
+        << "the board or the side panel changed";
     p = game_.picture();
     expect_board(p, opening_board(), true, {0, 0});
     EXPECT_TRUE(p.same_area(opening_, 9 * S, 0, p.width(), 600)) << "the side panel changed";
@@ -308,7 +315,13 @@ TEST_F(Screen, CloseCancelledWhileTheComputerThinksThenYes) {
     EXPECT_EQ(box->text, L"Exit Quandor:\rAbort the current game?");
     EXPECT_EQ(box->buttons, YES_NO_CANCEL);
     EXPECT_EQ(box->default_button, IDNO);
-    Sleep(2500); // the reply is due while the question waits
+    // The reply comes while the question waits: its disc shows beside the box.
+    EXPECT_EQ(
+        game_.wait_for_picture([](const Picture& q) { return q.cell(2, 2) == Shown::LIGHT_DISC; })
+            .cell(2, 2),
+        Shown::LIGHT_DISC)
+        << "no reply while the question waits";
+    EXPECT_FALSE(game_.boxes().empty()) << "the question closed by itself";
     GameProcess::answer(*box, IDCANCEL);
 
     const Board reply = played(played(opening_board(), BLACK, {2, 3}), WHITE, {2, 2});
@@ -335,21 +348,37 @@ TEST_F(Screen, WholeGameThenCloseWithoutAQuestion) {
     std::int32_t side = BLACK;
     Move last = {2, 3};
     for (int plies = 0; plies < 200; ++plies) {
+        bool passed = false;
         if (!has_legal_move(board, side)) {
             side = opponent(side);
             if (!has_legal_move(board, side)) {
                 break;
             }
-            // The computer's turn finds no move for the side and passes.
-            game_.settle();
-            Sleep(2200);
-            game_.settle();
+            passed = true;
         }
         Move move = NO_MOVE;
         for (int i = 0; i < 64 && move == NO_MOVE; ++i) {
             if (is_legal_move(board, side, i / 8, i % 8)) {
                 move = {i / 8, i % 8};
             }
+        }
+        if (passed) {
+            // After its delay the computer's turn finds no move for the side to move and passes.
+            // Until then a click on the other side's move is not legal and only moves the cursor,
+            // so the click is repeated until the move shows.
+            const Shown disc = side == BLACK ? Shown::DARK_DISC : Shown::LIGHT_DISC;
+            const auto move_shows = [&](const Picture& q) {
+                return q.cell(move.row, move.col) == disc;
+            };
+            ASSERT_TRUE(wait_until([&] {
+                game_.click_cell(S, move.row, move.col);
+                return move_shows(game_.wait_for_picture(move_shows, 300));
+            })) << "no pass before ply "
+                << plies;
+            apply_move(board, side, move.row, move.col);
+            last = move;
+            side = opponent(side);
+            continue;
         }
         apply_move(board, side, move.row, move.col);
         game_.click_cell(S, move.row, move.col);
@@ -359,8 +388,7 @@ TEST_F(Screen, WholeGameThenCloseWithoutAQuestion) {
     const Picture p =
         game_.wait_for_picture([&](const Picture& q) { return shows(q, board, true, last); });
     expect_board(p, board, true, last);
-    Sleep(2200); // the last delay runs out and the computer finds the game over
-    game_.settle();
+    game_.wait_out_reply_delay(); // the computer's last turn finds the game over
 
     game_.post(WM_CLOSE);
     bool asked = false;
@@ -442,8 +470,7 @@ TEST_F(Screen, StormOfRandomMessagesThenStillAnswersAndPaints) {
     ASSERT_NO_FATAL_FAILURE(game_.settle());
     ASSERT_TRUE(game_.running());
     EXPECT_TRUE(game_.boxes().empty());
-    Sleep(2000); // a computer move that the storm started comes now
-    game_.settle();
+    game_.wait_out_reply_delay(); // a computer move that the storm started comes now
 
     game_.command(101);
     if (const std::optional<SeenBox> box = game_.wait_for_box(1500)) {

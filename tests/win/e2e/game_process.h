@@ -14,22 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/board.h"
+#include "tests/win/wait.h"
 
 namespace e2e {
 
 inline constexpr wchar_t PROGRAM_FILE[] = L"" QUANDOR_PROGRAM_FILE;
 
-// Polls until ready() holds or the time is up; true when it held.
-inline bool wait_until(const std::function<bool()>& ready, int timeout_ms = 8000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        Sleep(20);
-    }
-    return true;
-}
+// A reply comes the move's tone and then the computer's delay after the move: 333 + 1555 ms.
+inline constexpr int REPLY_AFTER_MS = 333 + 1555;
 
 // What a cell of the board shows in the middle, and whether the cursor square is drawn in it.
 enum class Shown { EMPTY, DARK_DISC, LIGHT_DISC, DOT, OTHER };
@@ -324,7 +316,7 @@ class GameProcess {
 
     // Waits until the picture satisfies shows; returns the last picture taken.
     Picture wait_for_picture(const std::function<bool(const Picture&)>& shows,
-                             int timeout_ms = 8000) const {
+                             int timeout_ms = GENEROUS_WAIT_MS) const {
         Picture last;
         wait_until(
             [&] {
@@ -343,6 +335,28 @@ class GameProcess {
         return picture();
     }
 
+    // Watches the picture for ms from now; false at the first one that does not satisfy shows.
+    bool stays(const std::function<bool(const Picture&)>& shows, int ms) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            const Picture p = picture();
+            if (p.empty() || !shows(p)) {
+                return false;
+            }
+            Sleep(20);
+        }
+        return true;
+    }
+
+    // Until a reply that what was posted so far may have started has come: the game takes what
+    // was posted, then its delay runs out (a lower bound, counted from when the game had taken
+    // the messages), then the game answers again, the reply's move made.
+    void wait_out_reply_delay() {
+        settle();
+        Sleep(REPLY_AFTER_MS + 100);
+        settle();
+    }
+
     // The visible message boxes that the main window owns.
     std::vector<HWND> boxes() const {
         BoxSearch search{window_, {}};
@@ -350,7 +364,7 @@ class GameProcess {
         return search.found;
     }
 
-    std::optional<SeenBox> wait_for_box(int timeout_ms = 8000) const {
+    std::optional<SeenBox> wait_for_box(int timeout_ms = GENEROUS_WAIT_MS) const {
         HWND box = nullptr;
         if (!wait_until(
                 [&] {
