@@ -146,11 +146,13 @@ std::int32_t negamax(std::uint64_t own, std::uint64_t opp, std::int32_t eval, st
             counter.call();
             counter.leaf();
             const std::int32_t score = eval + gain_of(own, opp, square);
-            // A select rather than a branch: which move raises alpha is unpredictable.
-            alpha = score > alpha ? score : alpha;
-            if (alpha >= beta) {
-                return alpha;
+            // As in the plain search, only a score that raises alpha cuts off, which matters
+            // when the caller's window is empty or inverted. Selects rather than branches:
+            // which move raises alpha is unpredictable.
+            if (score > alpha && score >= beta) {
+                return score;
             }
+            alpha = score > alpha ? score : alpha;
         } while (moves != 0);
         return alpha;
     }

@@ -156,14 +156,19 @@ void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
         if (best_move(board, c.side, c.level) != plain.move) {
             diff += " move without statistics";
         }
-        // Narrow and shifted windows exercise the fail-hard results at the root.
+        // Narrow and shifted windows exercise the fail-hard results at the root; an empty and
+        // an inverted one, which a caller may pass, the cut-off tests themselves.
         const std::int32_t alpha = static_cast<std::int32_t>(rng() % 241) - 120;
-        const std::int32_t beta = alpha + 1 + static_cast<std::int32_t>(rng() % 40);
-        const std::string window_diff =
-            difference(search_of<Fast>(c, alpha, beta), search_of<Oracle>(c, alpha, beta));
-        if (!window_diff.empty()) {
-            diff += " search(" + std::to_string(alpha) + ", " + std::to_string(beta) +
-                    "):" + window_diff;
+        const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 40);
+        const std::int32_t windows[][2] = {
+            {alpha, alpha + width}, {alpha, alpha}, {alpha, alpha - width}};
+        for (const auto& [a, b] : windows) {
+            const std::string window_diff =
+                difference(search_of<Fast>(c, a, b), search_of<Oracle>(c, a, b));
+            if (!window_diff.empty()) {
+                diff +=
+                    " search(" + std::to_string(a) + ", " + std::to_string(b) + "):" + window_diff;
+            }
         }
         if (!diff.empty() && ++failures <= 10) {
             ADD_FAILURE() << format_position(c.board).data() << " side " << c.side << " level "
