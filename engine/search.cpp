@@ -8,6 +8,19 @@
 
 #include "engine/bitboard.h"
 
+// The AVX-512 code, chosen at run time when the processor has it; GCC on x86 only.
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__i386__) || defined(__x86_64__))
+#define QUANDOR_SEARCH_AVX512 1
+// GCC 12's own AVX-512 headers start some results from a deliberately undefined value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#define QUANDOR_SEARCH_AVX512 0
+#endif
+
 namespace {
 
 constexpr std::array<std::int32_t, 64> make_square_weights() {
@@ -103,7 +116,7 @@ template <bool turned>
     return played;
 }
 
-Played play(std::uint64_t own, std::uint64_t opp, int square) {
+Played play_move(std::uint64_t own, std::uint64_t opp, int square) {
     return play_lines<true>(own, opp, square);
 }
 
@@ -125,70 +138,156 @@ struct Count {
     void leaf() { ++stats.leaves; }
 };
 
-// own and opp belong to the side to move; eval is evaluate for that side.
-template <class Counter>
-std::int32_t negamax(std::uint64_t own, std::uint64_t opp, std::int32_t eval, std::int32_t depth,
-                     std::int32_t alpha, std::int32_t beta, Counter& counter) {
-    counter.call();
-    if (depth == 0) {
-        counter.leaf();
-        return eval;
-    }
-    std::uint64_t moves = legal_moves_mask(own, opp);
-    if (moves == 0) {
-        return -negamax(opp, own, -eval, depth - 1, -beta, -alpha, counter);
-    }
-    if (depth == 1) {
-        // Every child is a depth-0 call that would return its evaluation: score it here.
-        do {
-            const int square = lowest_square(moves);
-            moves &= moves - 1;
-            counter.call();
-            counter.leaf();
-            const std::int32_t score = eval + gain_of(own, opp, square);
-            // As in the plain search, only a score that raises alpha cuts off, which matters
-            // when the caller's window is empty or inverted. Selects rather than branches:
-            // which move raises alpha is unpredictable.
-            if (score > alpha && score >= beta) {
-                return score;
-            }
-            alpha = score > alpha ? score : alpha;
-        } while (moves != 0);
-        return alpha;
-    }
-    do {
-        const int square = lowest_square(moves);
-        moves &= moves - 1;
-        const Played p = play(own, opp, square);
-        const std::int32_t score = -negamax(opp & ~p.flips, own | p.flips | (1ull << square),
-                                            -(eval + p.gain), depth - 1, -beta, -alpha, counter);
-        if (score > alpha) {
-            alpha = score;
-            if (alpha >= beta) {
-                return alpha;
-            }
-        }
-    } while (moves != 0);
-    return alpha;
+// The portable code, for every processor.
+namespace portable {
+
+struct Node {
+    std::uint64_t own;
+    std::uint64_t opp;
+    Node(std::uint64_t own_discs, std::uint64_t opp_discs) : own(own_discs), opp(opp_discs) {}
+    std::uint64_t moves() const { return legal_moves_mask(own, opp); }
+    std::int32_t gain(int square) const { return gain_of(own, opp, square); }
+    Played play(int square) const { return play_move(own, opp, square); }
+};
+
+#include "engine/search_tree.h"
+
+} // namespace portable
+
+#if QUANDOR_SEARCH_AVX512
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512cd,avx512bw,avx512dq,avx512vl")
+
+// With AVX-512, a node works on all eight directions at once, one 64-bit lane each.
+namespace avx512 {
+
+// Lanes in the order of RAYS: directions +1, +7, +8, +9, then -1, -7, -8, -9, as rotations
+// to the left (a shift right by k is a rotation left by 64 - k).
+alignas(64) constexpr std::uint64_t ROTATE[8] = {1, 7, 8, 9, 63, 57, 56, 55};
+
+// The bits a rotation brings round from the other end, which a shift would have dropped.
+constexpr std::uint64_t wrapped(int d) {
+    const int k = d < 4 ? static_cast<int>(ROTATE[d]) : 64 - static_cast<int>(ROTATE[d]);
+    return d < 4 ? (1ull << k) - 1 : ~0ull << (64 - k);
+}
+constexpr std::uint64_t INNER = ~(bitboard_detail::COL_0 | bitboard_detail::COL_7);
+// Where a run of opponent discs may continue (not round the side of the board), and where
+// the move that closes it may land.
+alignas(64) constexpr std::uint64_t RUN_CELLS[8] = {
+    INNER & ~wrapped(0), INNER & ~wrapped(1), ~wrapped(2), INNER & ~wrapped(3),
+    INNER & ~wrapped(4), INNER & ~wrapped(5), ~wrapped(6), INNER & ~wrapped(7)};
+alignas(64) constexpr std::uint64_t MOVE_CELLS[8] = {~wrapped(0), ~wrapped(1), ~wrapped(2),
+                                                     ~wrapped(3), ~wrapped(4), ~wrapped(5),
+                                                     ~wrapped(6), ~wrapped(7)};
+
+alignas(64) constexpr std::array<std::array<std::int16_t, 64>, 64> BETWEEN_WORDS =
+    make_between_weights<std::int16_t>();
+
+inline __m512i load(const void* p) {
+    return _mm512_load_si512(p);
 }
 
-template <class Counter>
-Move root(const Bitboard& b, std::int32_t level, std::int32_t& best, Counter& counter) {
-    const std::int32_t eval = weight_of(b.own) - weight_of(b.opp);
-    Move result = NO_MOVE;
-    for (std::uint64_t moves = legal_moves_mask(b.own, b.opp); moves != 0; moves &= moves - 1) {
-        const int square = lowest_square(moves);
-        const Played p = play(b.own, b.opp, square);
-        const std::int32_t score =
-            -negamax(b.opp & ~p.flips, b.own | p.flips | (1ull << square), -(eval + p.gain),
-                     level - 1, -SEARCH_BOUND, SEARCH_BOUND, counter);
-        if (score > best) {
-            best = score;
-            result = Move{square / 8, square % 8};
-        }
-    }
-    return result;
+// The union of the eight lanes, in the low lane.
+inline __m128i or_lanes(__m512i lanes) {
+    const __m256i four =
+        _mm256_or_si256(_mm512_castsi512_si256(lanes), _mm512_extracti64x4_epi64(lanes, 1));
+    const __m128i two =
+        _mm_or_si128(_mm256_castsi256_si128(four), _mm256_extracti128_si256(four, 1));
+    return _mm_or_si128(two, _mm_unpackhi_epi64(two, two));
 }
+
+inline std::uint64_t to_mask(__m128i x) {
+#if defined(__x86_64__)
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(x));
+#else
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(x)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_extract_epi32(x, 1))) << 32;
+#endif
+}
+
+struct Node {
+    std::uint64_t own;
+    std::uint64_t opp;
+    __m512i own8;
+    __m512i opp8;
+
+    Node(std::uint64_t own_discs, std::uint64_t opp_discs)
+        : own(own_discs), opp(opp_discs), own8(_mm512_set1_epi64(static_cast<long long>(own))),
+          opp8(_mm512_set1_epi64(static_cast<long long>(opp))) {}
+
+    std::uint64_t moves() const {
+        const __m512i rotate = load(ROTATE);
+        const __m512i runs = _mm512_and_si512(opp8, load(RUN_CELLS));
+        const __m512i empty = _mm512_andnot_si512(_mm512_or_si512(own8, opp8), load(MOVE_CELLS));
+        __m512i run = _mm512_and_si512(_mm512_rolv_epi64(own8, rotate), runs);
+        // run | (rotated & runs); a run holds at most six discs.
+        for (int i = 0; i < 5; ++i) {
+            run = _mm512_ternarylogic_epi64(run, _mm512_rolv_epi64(run, rotate), runs, 0xF8);
+        }
+        return to_mask(or_lanes(_mm512_and_si512(_mm512_rolv_epi64(run, rotate), empty)));
+    }
+
+    // Where the run of opponent discs next to square ends along each line: the nearest cell
+    // that is not an opponent disc (-1 when the run reaches the edge), and whether an own disc
+    // stands there.
+    struct Ends {
+        __m512i ray;
+        __m512i cell;
+        __m512i end; // the bit of cell, 0 for none
+        __mmask8 closed;
+    };
+
+    Ends ends(int square) const {
+        Ends e;
+        e.ray = load(bitboard_detail::RAYS[square].ray);
+        // The lowest bit for the rising directions, the highest for the falling ones; both as
+        // the highest bit of what is left, as there is no instruction for the lowest.
+        const __m512i stop = _mm512_andnot_si512(opp8, e.ray);
+        const __m512i lowest =
+            _mm512_and_si512(stop, _mm512_sub_epi64(_mm512_setzero_si512(), stop));
+        const __m512i nearest = _mm512_mask_blend_epi64(0xF0, lowest, stop);
+        e.cell = _mm512_sub_epi64(_mm512_set1_epi64(63), _mm512_lzcnt_epi64(nearest));
+        // A shift by 64 or more gives 0.
+        e.end = _mm512_sllv_epi64(_mm512_set1_epi64(1), e.cell);
+        e.closed = _mm512_test_epi64_mask(e.end, own8);
+        return e;
+    }
+
+    // What the move gains: the weights between square and each closed end, looked up in the
+    // square's row of 64 words, which two registers hold.
+    static std::int32_t gain_at(int square, const Ends& e) {
+        const std::int16_t* row = BETWEEN_WORDS[square].data();
+        const __m512i between = _mm512_permutex2var_epi16(load(row), e.cell, load(row + 32));
+        // Each lane's low word, widened; the other words count nothing.
+        const __m512i lanes = _mm512_madd_epi16(between, _mm512_set1_epi64(1));
+        return SQUARE_WEIGHT[square] +
+               2 * _mm512_reduce_add_epi32(_mm512_maskz_mov_epi64(e.closed, lanes));
+    }
+
+    std::int32_t gain(int square) const { return gain_at(square, ends(square)); }
+
+    Played play(int square) const {
+        const Ends e = ends(square);
+        // The ray's cells short of the end: below it when rising, above it when falling.
+        const __m512i short_of_end = _mm512_mask_blend_epi64(
+            0xF0, _mm512_sub_epi64(e.end, _mm512_set1_epi64(1)),
+            _mm512_sub_epi64(_mm512_setzero_si512(), _mm512_add_epi64(e.end, e.end)));
+        const __m512i turned = _mm512_maskz_and_epi64(e.closed, e.ray, short_of_end);
+        return {to_mask(or_lanes(turned)), gain_at(square, e)};
+    }
+};
+
+#include "engine/search_tree.h"
+
+} // namespace avx512
+
+#pragma GCC pop_options
+#endif
+
+SearchCode fastest_code() {
+    return search_code_available(SearchCode::avx512) ? SearchCode::avx512 : SearchCode::portable;
+}
+SearchCode selected_code = fastest_code();
 
 } // namespace
 
@@ -201,23 +300,50 @@ std::int32_t search(Board& board, std::int32_t side, std::int32_t depth, std::in
                     std::int32_t beta, SearchStats* stats) {
     const Bitboard b = to_bitboard(board, side);
     const std::int32_t eval = weight_of(b.own) - weight_of(b.opp);
-    if (stats != nullptr) {
-        Count counter{*stats};
-        return negamax(b.own, b.opp, eval, depth, alpha, beta, counter);
+#if QUANDOR_SEARCH_AVX512
+    if (selected_code == SearchCode::avx512) {
+        return avx512::search_from(b.own, b.opp, eval, depth, alpha, beta, stats);
     }
-    NoCount counter;
-    return negamax(b.own, b.opp, eval, depth, alpha, beta, counter);
+#endif
+    return portable::search_from(b.own, b.opp, eval, depth, alpha, beta, stats);
 }
 
 Move best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
     const Bitboard b = to_bitboard(board, side);
-    std::int32_t best = -SEARCH_BOUND;
-    if (stats != nullptr) {
-        Count counter{*stats};
-        const Move result = root(b, level, best, counter);
-        stats->value = best;
-        return result;
+    const std::int32_t eval = weight_of(b.own) - weight_of(b.opp);
+#if QUANDOR_SEARCH_AVX512
+    if (selected_code == SearchCode::avx512) {
+        return avx512::best_move_from(b.own, b.opp, eval, level, stats);
     }
-    NoCount counter;
-    return root(b, level, best, counter);
+#endif
+    return portable::best_move_from(b.own, b.opp, eval, level, stats);
+}
+
+bool search_code_available(SearchCode code) {
+    switch (code) {
+    case SearchCode::portable:
+        return true;
+    case SearchCode::avx512:
+#if QUANDOR_SEARCH_AVX512
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("avx512vl");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+bool select_search_code(SearchCode code) {
+    if (!search_code_available(code)) {
+        return false;
+    }
+    selected_code = code;
+    return true;
+}
+
+SearchCode selected_search_code() {
+    return selected_code;
 }

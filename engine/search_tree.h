@@ -1,0 +1,96 @@
+// The search tree, written once for every instruction set the search is compiled for:
+// search.cpp includes this file inside a namespace of its own for each, after defining there
+// the Node that does the work at one node (legal moves, the gain of a move, the discs a move
+// turns) with that instruction set. So it has no include guard, and it includes nothing.
+//
+// own and opp belong to the side to move; eval is evaluate for that side.
+template <class Counter>
+std::int32_t negamax(std::uint64_t own, std::uint64_t opp, std::int32_t eval, std::int32_t depth,
+                     std::int32_t alpha, std::int32_t beta, Counter& counter) {
+    counter.call();
+    if (depth == 0) {
+        counter.leaf();
+        return eval;
+    }
+    const Node node(own, opp);
+    std::uint64_t moves = node.moves();
+    if (moves == 0) {
+        return -negamax(opp, own, -eval, depth - 1, -beta, -alpha, counter);
+    }
+    if (depth == 1) {
+        // Every child is a depth-0 call that would return its evaluation: score it here.
+        do {
+            const int square = lowest_square(moves);
+            moves &= moves - 1;
+            counter.call();
+            counter.leaf();
+            const std::int32_t score = eval + node.gain(square);
+            // As in the plain search, only a score that raises alpha cuts off, which matters
+            // when the caller's window is empty or inverted. Selects rather than branches:
+            // which move raises alpha is unpredictable.
+            if (score > alpha && score >= beta) {
+                return score;
+            }
+            alpha = score > alpha ? score : alpha;
+        } while (moves != 0);
+        return alpha;
+    }
+    do {
+        const int square = lowest_square(moves);
+        moves &= moves - 1;
+        const Played p = node.play(square);
+        const std::int32_t score = -negamax(opp & ~p.flips, own | p.flips | (1ull << square),
+                                            -(eval + p.gain), depth - 1, -beta, -alpha, counter);
+        if (score > alpha) {
+            alpha = score;
+            if (alpha >= beta) {
+                return alpha;
+            }
+        }
+    } while (moves != 0);
+    return alpha;
+}
+
+template <class Counter>
+Move root(std::uint64_t own, std::uint64_t opp, std::int32_t eval, std::int32_t level,
+          std::int32_t& best, Counter& counter) {
+    const Node node(own, opp);
+    Move result = NO_MOVE;
+    for (std::uint64_t moves = node.moves(); moves != 0; moves &= moves - 1) {
+        const int square = lowest_square(moves);
+        const Played p = node.play(square);
+        const std::int32_t score =
+            -negamax(opp & ~p.flips, own | p.flips | (1ull << square), -(eval + p.gain), level - 1,
+                     -SEARCH_BOUND, SEARCH_BOUND, counter);
+        if (score > best) {
+            best = score;
+            result = Move{square / 8, square % 8};
+        }
+    }
+    return result;
+}
+
+// The two entries, with and without counting.
+inline std::int32_t search_from(std::uint64_t own, std::uint64_t opp, std::int32_t eval,
+                                std::int32_t depth, std::int32_t alpha, std::int32_t beta,
+                                SearchStats* stats) {
+    if (stats != nullptr) {
+        Count counter{*stats};
+        return negamax(own, opp, eval, depth, alpha, beta, counter);
+    }
+    NoCount counter;
+    return negamax(own, opp, eval, depth, alpha, beta, counter);
+}
+
+inline Move best_move_from(std::uint64_t own, std::uint64_t opp, std::int32_t eval,
+                           std::int32_t level, SearchStats* stats) {
+    std::int32_t best = -SEARCH_BOUND;
+    if (stats != nullptr) {
+        Count counter{*stats};
+        const Move result = root(own, opp, eval, level, best, counter);
+        stats->value = best;
+        return result;
+    }
+    NoCount counter;
+    return root(own, opp, eval, level, best, counter);
+}
