@@ -23,20 +23,25 @@
 
 namespace {
 
-constexpr std::array<std::int32_t, 64> make_square_weights() {
-    std::array<std::int32_t, 64> weights{};
+// Plain arrays in records rather than std::array: the AVX-512 code below indexes them, and the
+// members of std::array, compiled for every processor, are not inlined into it on i686.
+struct SquareWeights {
+    std::int32_t of[64];
+};
+constexpr SquareWeights make_square_weights() {
+    SquareWeights weights{};
     for (int square = 0; square < 64; ++square) {
-        weights[square] = WEIGHTS[square / 8][square % 8];
+        weights.of[square] = WEIGHTS[square / 8][square % 8];
     }
     return weights;
 }
-constexpr std::array<std::int32_t, 64> SQUARE_WEIGHT = make_square_weights();
+constexpr SquareWeights SQUARE_WEIGHT = make_square_weights();
 
 // Only at the entry of a search; below it the evaluation is updated move by move.
 std::int32_t weight_of(std::uint64_t discs) {
     std::int32_t sum = 0;
     for (; discs != 0; discs &= discs - 1) {
-        sum += SQUARE_WEIGHT[lowest_square(discs)];
+        sum += SQUARE_WEIGHT.of[lowest_square(discs)];
     }
     return sum;
 }
@@ -44,8 +49,9 @@ std::int32_t weight_of(std::uint64_t discs) {
 // BETWEEN_WEIGHT[a][b]: the weights of the cells strictly between cells a and b when they lie
 // on one line, else 0. The discs a move turns along a line are those between the new disc and
 // the nearest own disc, so a move's gain can be summed line by line without the turned mask.
-template <class T> constexpr std::array<std::array<T, 64>, 64> make_between_weights() {
-    std::array<std::array<T, 64>, 64> table{};
+template <class T> struct BetweenWeights { T of[64][64]; };
+template <class T> constexpr BetweenWeights<T> make_between_weights() {
+    BetweenWeights<T> table{};
     for (int from = 0; from < 64; ++from) {
         for (int d = 0; d < 8; ++d) {
             const int dr = bitboard_detail::RAY_ROW[d];
@@ -54,7 +60,7 @@ template <class T> constexpr std::array<std::array<T, 64>, 64> make_between_weig
             int row = from / 8 + dr;
             int col = from % 8 + dc;
             while (row >= 0 && row < 8 && col >= 0 && col < 8) {
-                table[from][row * 8 + col] = static_cast<T>(sum);
+                table.of[from][row * 8 + col] = static_cast<T>(sum);
                 sum += WEIGHTS[row][col];
                 row += dr;
                 col += dc;
@@ -63,7 +69,7 @@ template <class T> constexpr std::array<std::array<T, 64>, 64> make_between_weig
     }
     return table;
 }
-constexpr std::array<std::array<std::int8_t, 64>, 64> BETWEEN_WEIGHT =
+alignas(64) constexpr BetweenWeights<std::int8_t> BETWEEN_WEIGHT =
     make_between_weights<std::int8_t>();
 
 // Bytes keep the table small; every sum fits in one (the lowest, between the ends of column 1,
@@ -72,7 +78,7 @@ constexpr bool between_weights_fit() {
     const auto wide = make_between_weights<std::int32_t>();
     for (int a = 0; a < 64; ++a) {
         for (int b = 0; b < 64; ++b) {
-            if (wide[a][b] != BETWEEN_WEIGHT[a][b]) {
+            if (wide.of[a][b] != BETWEEN_WEIGHT.of[a][b]) {
                 return false;
             }
         }
@@ -103,8 +109,8 @@ template <int d, bool turned>
 template <bool turned>
 [[gnu::always_inline]] inline Played play_lines(std::uint64_t own, std::uint64_t opp, int square) {
     const std::uint64_t* ray = bitboard_detail::RAYS[square].ray;
-    const std::int8_t* between = BETWEEN_WEIGHT[square].data();
-    Played played{0, SQUARE_WEIGHT[square]};
+    const std::int8_t* between = BETWEEN_WEIGHT.of[square];
+    Played played{0, SQUARE_WEIGHT.of[square]};
     play_line<0, turned>(played, ray, between, own, opp);
     play_line<1, turned>(played, ray, between, own, opp);
     play_line<2, turned>(played, ray, between, own, opp);
@@ -129,13 +135,13 @@ Played play_move(std::uint64_t own, std::uint64_t opp, int square) {
 
 // Counting is a template parameter so that the game's search carries no counting at all.
 struct NoCount {
-    void call() {}
-    void leaf() {}
+    [[gnu::always_inline]] void call() {}
+    [[gnu::always_inline]] void leaf() {}
 };
 struct Count {
     SearchStats& stats;
-    void call() { ++stats.calls; }
-    void leaf() { ++stats.leaves; }
+    [[gnu::always_inline]] void call() { ++stats.calls; }
+    [[gnu::always_inline]] void leaf() { ++stats.leaves; }
 };
 
 // The portable code, for every processor.
@@ -180,12 +186,11 @@ alignas(64) constexpr std::uint64_t MOVE_CELLS[8] = {~wrapped(0), ~wrapped(1), ~
                                                      ~wrapped(3), ~wrapped(4), ~wrapped(5),
                                                      ~wrapped(6), ~wrapped(7)};
 
-alignas(64) constexpr std::array<std::array<std::int16_t, 64>, 64> BETWEEN_WORDS =
-    make_between_weights<std::int16_t>();
-
 inline __m512i load(const void* p) {
     return _mm512_load_si512(p);
 }
+
+constexpr const bitboard_detail::SquareRays* RAY_TABLE = bitboard_detail::RAYS.data();
 
 // The union of the eight lanes, in the low lane.
 inline __m128i or_lanes(__m512i lanes) {
@@ -239,7 +244,7 @@ struct Node {
 
     Ends ends(int square) const {
         Ends e;
-        e.ray = load(bitboard_detail::RAYS[square].ray);
+        e.ray = load(RAY_TABLE[square].ray);
         // The lowest bit for the rising directions, the highest for the falling ones; both as
         // the highest bit of what is left, as there is no instruction for the lowest.
         const __m512i stop = _mm512_andnot_si512(opp8, e.ray);
@@ -254,14 +259,18 @@ struct Node {
     }
 
     // What the move gains: the weights between square and each closed end, looked up in the
-    // square's row of 64 words, which two registers hold.
+    // square's row of 64 bytes, widened to words that two registers hold.
     static std::int32_t gain_at(int square, const Ends& e) {
-        const std::int16_t* row = BETWEEN_WORDS[square].data();
-        const __m512i between = _mm512_permutex2var_epi16(load(row), e.cell, load(row + 32));
-        // Each lane's low word, widened; the other words count nothing.
-        const __m512i lanes = _mm512_madd_epi16(between, _mm512_set1_epi64(1));
-        return SQUARE_WEIGHT[square] +
-               2 * _mm512_reduce_add_epi32(_mm512_maskz_mov_epi64(e.closed, lanes));
+        const std::int8_t* row = BETWEEN_WEIGHT.of[square];
+        const __m512i between = _mm512_permutex2var_epi16(
+            _mm512_cvtepi8_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(row))), e.cell,
+            _mm512_cvtepi8_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(row + 32))));
+        // Each closed lane's low word, gathered into eight words and summed.
+        const __m128i words = _mm512_maskz_cvtepi64_epi16(e.closed, between);
+        __m128i sum = _mm_madd_epi16(words, _mm_set1_epi16(1));
+        sum = _mm_add_epi32(sum, _mm_unpackhi_epi64(sum, sum));
+        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 1));
+        return SQUARE_WEIGHT.of[square] + 2 * _mm_cvtsi128_si32(sum);
     }
 
     std::int32_t gain(int square) const { return gain_at(square, ends(square)); }

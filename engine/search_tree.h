@@ -4,9 +4,45 @@
 // turns) with that instruction set. So it has no include guard, and it includes nothing.
 //
 // own and opp belong to the side to move; eval is evaluate for that side.
+//
+// A node at depth 1, whose children are depth-0 calls that would return their evaluation: it
+// scores them itself. Inlined into its parent, as it is the most frequent node with moves.
+template <class Counter>
+[[gnu::always_inline]] inline std::int32_t frontier(std::uint64_t own, std::uint64_t opp,
+                                                    std::int32_t eval, std::int32_t alpha,
+                                                    std::int32_t beta, Counter& counter) {
+    counter.call();
+    const Node node(own, opp);
+    std::uint64_t moves = node.moves();
+    if (moves == 0) {
+        // The pass leads to a depth-0 call, which returns the same evaluation.
+        counter.call();
+        counter.leaf();
+        return eval;
+    }
+    do {
+        const int square = lowest_square(moves);
+        moves &= moves - 1;
+        counter.call();
+        counter.leaf();
+        const std::int32_t score = eval + node.gain(square);
+        // As in the plain search, only a score that raises alpha cuts off, which matters when
+        // the caller's window is empty or inverted. Selects rather than branches: which move
+        // raises alpha is unpredictable.
+        if (score > alpha && score >= beta) {
+            return score;
+        }
+        alpha = score > alpha ? score : alpha;
+    } while (moves != 0);
+    return alpha;
+}
+
 template <class Counter>
 std::int32_t negamax(std::uint64_t own, std::uint64_t opp, std::int32_t eval, std::int32_t depth,
                      std::int32_t alpha, std::int32_t beta, Counter& counter) {
+    if (depth == 1) {
+        return frontier(own, opp, eval, alpha, beta, counter);
+    }
     counter.call();
     if (depth == 0) {
         counter.leaf();
@@ -17,30 +53,16 @@ std::int32_t negamax(std::uint64_t own, std::uint64_t opp, std::int32_t eval, st
     if (moves == 0) {
         return -negamax(opp, own, -eval, depth - 1, -beta, -alpha, counter);
     }
-    if (depth == 1) {
-        // Every child is a depth-0 call that would return its evaluation: score it here.
-        do {
-            const int square = lowest_square(moves);
-            moves &= moves - 1;
-            counter.call();
-            counter.leaf();
-            const std::int32_t score = eval + node.gain(square);
-            // As in the plain search, only a score that raises alpha cuts off, which matters
-            // when the caller's window is empty or inverted. Selects rather than branches:
-            // which move raises alpha is unpredictable.
-            if (score > alpha && score >= beta) {
-                return score;
-            }
-            alpha = score > alpha ? score : alpha;
-        } while (moves != 0);
-        return alpha;
-    }
     do {
         const int square = lowest_square(moves);
         moves &= moves - 1;
         const Played p = node.play(square);
-        const std::int32_t score = -negamax(opp & ~p.flips, own | p.flips | (1ull << square),
-                                            -(eval + p.gain), depth - 1, -beta, -alpha, counter);
+        const std::uint64_t child_own = opp & ~p.flips;
+        const std::uint64_t child_opp = own | p.flips | (1ull << square);
+        const std::int32_t score =
+            depth == 2 ? -frontier(child_own, child_opp, -(eval + p.gain), -beta, -alpha, counter)
+                       : -negamax(child_own, child_opp, -(eval + p.gain), depth - 1, -beta, -alpha,
+                                  counter);
         if (score > alpha) {
             alpha = score;
             if (alpha >= beta) {
