@@ -224,11 +224,20 @@ struct Node {
         const __m512i rotate = load(ROTATE);
         const __m512i runs = _mm512_and_si512(opp8, load(RUN_CELLS));
         const __m512i empty = _mm512_andnot_si512(_mm512_or_si512(own8, opp8), load(MOVE_CELLS));
-        __m512i run = _mm512_and_si512(_mm512_rolv_epi64(own8, rotate), runs);
-        // run | (rotated & runs); a run holds at most six discs.
-        for (int i = 0; i < 5; ++i) {
-            run = _mm512_ternarylogic_epi64(run, _mm512_rolv_epi64(run, rotate), runs, 0xF8);
-        }
+        // Own discs and the runs of opponent discs next to them, grown by doubling: up to 1,
+        // then 3, then 7 cells (a run holds at most six). Cells of pairs and quads of run cells
+        // never sit where a rotation brings bits round, so the longer rotations need no masks
+        // of their own.
+        const __m512i rotate2 = _mm512_add_epi64(rotate, rotate);
+        const __m512i rotate4 = _mm512_add_epi64(rotate2, rotate2);
+        const __m512i pairs = _mm512_and_si512(runs, _mm512_rolv_epi64(runs, rotate));
+        const __m512i quads = _mm512_and_si512(pairs, _mm512_rolv_epi64(pairs, rotate2));
+        // grown | (rotated & cells)
+        __m512i grown =
+            _mm512_ternarylogic_epi64(own8, _mm512_rolv_epi64(own8, rotate), runs, 0xF8);
+        grown = _mm512_ternarylogic_epi64(grown, _mm512_rolv_epi64(grown, rotate2), pairs, 0xF8);
+        grown = _mm512_ternarylogic_epi64(grown, _mm512_rolv_epi64(grown, rotate4), quads, 0xF8);
+        const __m512i run = _mm512_and_si512(grown, runs);
         return to_mask(or_lanes(_mm512_and_si512(_mm512_rolv_epi64(run, rotate), empty)));
     }
 
