@@ -133,6 +133,12 @@ Played play_move(std::uint64_t own, std::uint64_t opp, int square) {
     return play_lines<false>(own, opp, square).gain;
 }
 
+// The gains of two moves, scored together.
+struct Gains {
+    std::int32_t first;
+    std::int32_t second;
+};
+
 // Counting is a template parameter so that the game's search carries no counting at all.
 struct NoCount {
     [[gnu::always_inline]] void call() {}
@@ -153,6 +159,8 @@ struct Node {
     Node(std::uint64_t own_discs, std::uint64_t opp_discs) : own(own_discs), opp(opp_discs) {}
     std::uint64_t moves() const { return legal_moves_mask(own, opp); }
     std::int32_t gain(int square) const { return gain_of(own, opp, square); }
+    static constexpr bool SCORES_PAIRS = false;
+    Gains gains(int first, int second) const { return {gain(first), gain(second)}; }
     Played play(int square) const { return play_move(own, opp, square); }
 };
 
@@ -267,22 +275,43 @@ struct Node {
         return e;
     }
 
-    // What the move gains: the weights between square and each closed end, looked up in the
+    // The weights between square and each closed end, as eight words, looked up in the
     // square's row of 64 bytes, widened to words that two registers hold.
-    static std::int32_t gain_at(int square, const Ends& e) {
+    static __m128i between_at(int square, const Ends& e) {
         const std::int8_t* row = BETWEEN_WEIGHT.of[square];
         const __m512i between = _mm512_permutex2var_epi16(
             _mm512_cvtepi8_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(row))), e.cell,
             _mm512_cvtepi8_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(row + 32))));
-        // Each closed lane's low word, gathered into eight words and summed.
-        const __m128i words = _mm512_maskz_cvtepi64_epi16(e.closed, between);
-        __m128i sum = _mm_madd_epi16(words, _mm_set1_epi16(1));
+        return _mm512_maskz_cvtepi64_epi16(e.closed, between);
+    }
+
+    // What the move gains.
+    static std::int32_t gain_at(int square, const Ends& e) {
+        __m128i sum = _mm_madd_epi16(between_at(square, e), _mm_set1_epi16(1));
         sum = _mm_add_epi32(sum, _mm_unpackhi_epi64(sum, sum));
         sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 1));
         return SQUARE_WEIGHT.of[square] + 2 * _mm_cvtsi128_si32(sum);
     }
 
-    std::int32_t gain(int square) const { return gain_at(square, ends(square)); }
+    // Two moves' gains, summed side by side; with the eight vector registers of i686 that
+    // spills, and one after the other is faster there.
+#if defined(__x86_64__)
+    static constexpr bool SCORES_PAIRS = true;
+#else
+    static constexpr bool SCORES_PAIRS = false;
+#endif
+    Gains gains(int first, int second) const {
+        const __m128i ones = _mm_set1_epi16(1);
+        __m128i sums = _mm_hadd_epi32(_mm_madd_epi16(between_at(first, ends(first)), ones),
+                                      _mm_madd_epi16(between_at(second, ends(second)), ones));
+        sums = _mm_hadd_epi32(sums, sums);
+        return {SQUARE_WEIGHT.of[first] + 2 * _mm_cvtsi128_si32(sums),
+                SQUARE_WEIGHT.of[second] + 2 * _mm_extract_epi32(sums, 1)};
+    }
+
+    std::int32_t gain(int square) const {
+        return gain_at(square, ends(square));
+    }
 
     Played play(int square) const {
         const Ends e = ends(square);

@@ -20,21 +20,44 @@ template <class Counter>
         counter.leaf();
         return eval;
     }
-    do {
-        const int square = lowest_square(moves);
-        moves &= moves - 1;
+    // Visits one child with its score; true when it cuts off, and then alpha is the result. As
+    // in the plain search, only a score that raises alpha cuts off, which matters when the
+    // caller's window is empty or inverted. Selects rather than branches: which move raises
+    // alpha is unpredictable.
+    const auto cuts_off = [&](std::int32_t score) {
         counter.call();
         counter.leaf();
-        const std::int32_t score = eval + node.gain(square);
-        // As in the plain search, only a score that raises alpha cuts off, which matters when
-        // the caller's window is empty or inverted. Selects rather than branches: which move
-        // raises alpha is unpredictable.
-        if (score > alpha && score >= beta) {
-            return score;
-        }
+        const bool cut = score > alpha && score >= beta;
         alpha = score > alpha ? score : alpha;
-    } while (moves != 0);
-    return alpha;
+        return cut;
+    };
+    if constexpr (Node::SCORES_PAIRS) {
+        // Two children are scored at once, which this worker does faster than one after the
+        // other; they are still visited in order.
+        while (true) {
+            const int first = lowest_square(moves);
+            moves &= moves - 1;
+            if (moves == 0) {
+                cuts_off(eval + node.gain(first));
+                return alpha;
+            }
+            const int second = lowest_square(moves);
+            moves &= moves - 1;
+            const Gains gains = node.gains(first, second);
+            if (cuts_off(eval + gains.first) || cuts_off(eval + gains.second) || moves == 0) {
+                return alpha;
+            }
+        }
+    } else {
+        do {
+            const int square = lowest_square(moves);
+            moves &= moves - 1;
+            if (cuts_off(eval + node.gain(square))) {
+                return alpha;
+            }
+        } while (moves != 0);
+        return alpha;
+    }
 }
 
 template <class Counter>
