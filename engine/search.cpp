@@ -162,6 +162,9 @@ struct Node {
     static constexpr bool SCORES_PAIRS = false;
     Gains gains(int first, int second) const { return {gain(first), gain(second)}; }
     Played play(int square) const { return play_move(own, opp, square); }
+    Node child(int square, const Played& p) const {
+        return Node(opp & ~p.flips, own | p.flips | (1ull << square));
+    }
 };
 
 #include "engine/search_tree.h"
@@ -200,6 +203,18 @@ inline __m512i load(const void* p) {
 
 constexpr const bitboard_detail::SquareRays* RAY_TABLE = bitboard_detail::RAYS.data();
 
+struct SquareBits {
+    std::uint64_t of[64];
+};
+constexpr SquareBits make_square_bits() {
+    SquareBits bits{};
+    for (int square = 0; square < 64; ++square) {
+        bits.of[square] = 1ull << square;
+    }
+    return bits;
+}
+constexpr SquareBits SQUARE_BITS = make_square_bits();
+
 // The union of the eight lanes, in the low lane.
 inline __m128i or_lanes(__m512i lanes) {
     const __m256i four =
@@ -218,15 +233,33 @@ inline std::uint64_t to_mask(__m128i x) {
 #endif
 }
 
+// A move played: as for the portable worker, and the turned discs kept in a vector register
+// for the child's node.
+struct Played {
+    std::uint64_t flips;
+    std::int32_t gain;
+    __m128i turned;
+};
+
 struct Node {
-    std::uint64_t own;
-    std::uint64_t opp;
     __m512i own8;
     __m512i opp8;
 
-    Node(std::uint64_t own_discs, std::uint64_t opp_discs)
-        : own(own_discs), opp(opp_discs), own8(_mm512_set1_epi64(static_cast<long long>(own))),
+    Node(std::uint64_t own, std::uint64_t opp)
+        : own8(_mm512_set1_epi64(static_cast<long long>(own))),
           opp8(_mm512_set1_epi64(static_cast<long long>(opp))) {}
+    Node(__m512i own_discs, __m512i opp_discs) : own8(own_discs), opp8(opp_discs) {}
+
+    Node child(int square, const Played& p) const {
+        const __m512i turned = _mm512_broadcastq_epi64(p.turned);
+        // The opponent's discs less the turned ones; own, the turned ones and the new disc.
+        return Node(_mm512_andnot_si512(turned, opp8),
+                    _mm512_ternarylogic_epi64(own8, turned, load_bit(square), 0xFE));
+    }
+
+    static __m512i load_bit(int square) {
+        return _mm512_set1_epi64(static_cast<long long>(SQUARE_BITS.of[square]));
+    }
 
     std::uint64_t moves() const {
         const __m512i rotate = load(ROTATE);
@@ -265,9 +298,8 @@ struct Node {
         // The lowest bit for the rising directions, the highest for the falling ones; both as
         // the highest bit of what is left, as there is no instruction for the lowest.
         const __m512i stop = _mm512_andnot_si512(opp8, e.ray);
-        const __m512i lowest =
-            _mm512_and_si512(stop, _mm512_sub_epi64(_mm512_setzero_si512(), stop));
-        const __m512i nearest = _mm512_mask_blend_epi64(0xF0, lowest, stop);
+        const __m512i nearest =
+            _mm512_mask_and_epi64(stop, 0x0F, stop, _mm512_sub_epi64(_mm512_setzero_si512(), stop));
         e.cell = _mm512_sub_epi64(_mm512_set1_epi64(63), _mm512_lzcnt_epi64(nearest));
         // A shift by 64 or more gives 0.
         e.end = _mm512_sllv_epi64(_mm512_set1_epi64(1), e.cell);
@@ -319,8 +351,8 @@ struct Node {
         const __m512i short_of_end = _mm512_mask_blend_epi64(
             0xF0, _mm512_sub_epi64(e.end, _mm512_set1_epi64(1)),
             _mm512_sub_epi64(_mm512_setzero_si512(), _mm512_add_epi64(e.end, e.end)));
-        const __m512i turned = _mm512_maskz_and_epi64(e.closed, e.ray, short_of_end);
-        return {to_mask(or_lanes(turned)), gain_at(square, e)};
+        const __m128i turned = or_lanes(_mm512_maskz_and_epi64(e.closed, e.ray, short_of_end));
+        return {to_mask(turned), gain_at(square, e), turned};
     }
 };
 

@@ -8,11 +8,10 @@
 // A node at depth 1, whose children are depth-0 calls that would return their evaluation: it
 // scores them itself. Inlined into its parent, as it is the most frequent node with moves.
 template <class Counter>
-[[gnu::always_inline]] inline std::int32_t frontier(std::uint64_t own, std::uint64_t opp,
-                                                    std::int32_t eval, std::int32_t alpha,
-                                                    std::int32_t beta, Counter& counter) {
+[[gnu::always_inline]] inline std::int32_t frontier(const Node& node, std::int32_t eval,
+                                                    std::int32_t alpha, std::int32_t beta,
+                                                    Counter& counter) {
     counter.call();
-    const Node node(own, opp);
     std::uint64_t moves = node.moves();
     if (moves == 0) {
         // The pass leads to a depth-0 call, which returns the same evaluation.
@@ -64,7 +63,7 @@ template <class Counter>
 std::int32_t negamax(std::uint64_t own, std::uint64_t opp, std::int32_t eval, std::int32_t depth,
                      std::int32_t alpha, std::int32_t beta, Counter& counter) {
     if (depth == 1) {
-        return frontier(own, opp, eval, alpha, beta, counter);
+        return frontier(Node(own, opp), eval, alpha, beta, counter);
     }
     counter.call();
     if (depth == 0) {
@@ -79,13 +78,11 @@ std::int32_t negamax(std::uint64_t own, std::uint64_t opp, std::int32_t eval, st
     do {
         const int square = lowest_square(moves);
         moves &= moves - 1;
-        const Played p = node.play(square);
-        const std::uint64_t child_own = opp & ~p.flips;
-        const std::uint64_t child_opp = own | p.flips | (1ull << square);
+        const auto p = node.play(square);
         const std::int32_t score =
-            depth == 2 ? -frontier(child_own, child_opp, -(eval + p.gain), -beta, -alpha, counter)
-                       : -negamax(child_own, child_opp, -(eval + p.gain), depth - 1, -beta, -alpha,
-                                  counter);
+            depth == 2 ? -frontier(node.child(square, p), -(eval + p.gain), -beta, -alpha, counter)
+                       : -negamax(opp & ~p.flips, own | p.flips | (1ull << square),
+                                  -(eval + p.gain), depth - 1, -beta, -alpha, counter);
         if (score > alpha) {
             alpha = score;
             if (alpha >= beta) {
@@ -103,7 +100,7 @@ Move root(std::uint64_t own, std::uint64_t opp, std::int32_t eval, std::int32_t 
     Move result = NO_MOVE;
     for (std::uint64_t moves = node.moves(); moves != 0; moves &= moves - 1) {
         const int square = lowest_square(moves);
-        const Played p = node.play(square);
+        const auto p = node.play(square);
         const std::int32_t score =
             -negamax(opp & ~p.flips, own | p.flips | (1ull << square), -(eval + p.gain), level - 1,
                      -SEARCH_BOUND, SEARCH_BOUND, counter);
