@@ -1,6 +1,6 @@
 // The self-play workload of self_play.h for the plain search and the program's fast one in the
-// same run. Reports search calls per second for each, the slowest single move, and at the end
-// the ratio of the two rates.
+// same run, the fast one also on its portable code. Reports search calls per second for each,
+// the slowest single move, and at the end the ratios of the rates.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +22,14 @@ Move oracle_best_move(Board& board, std::int32_t side, std::int32_t level, Searc
 Move fast_best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
     return best_move(board, side, level, stats);
 }
+// The program's search on its code for every processor, whatever this one has.
+Move portable_best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
+    const SearchCode fastest = selected_search_code();
+    select_search_code(SearchCode::portable);
+    const Move m = best_move(board, side, level, stats);
+    select_search_code(fastest);
+    return m;
+}
 
 struct Measured {
     double calls_per_second = 0;
@@ -30,6 +38,7 @@ struct Measured {
 };
 Measured plain;
 Measured fast;
+Measured portable;
 
 void BM_SelfPlayLevel6(benchmark::State& state, BestMove choose, Measured* measured) {
     const std::vector<self_play::Opening> starts = self_play::game_starts();
@@ -76,6 +85,9 @@ BENCHMARK_CAPTURE(BM_SelfPlayLevel6, plain, oracle_best_move, &plain)
 BENCHMARK_CAPTURE(BM_SelfPlayLevel6, fast, fast_best_move, &fast)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_SelfPlayLevel6, portable, portable_best_move, &portable)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // Keeps the calls/s figures as reported, for the ratio printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
@@ -87,7 +99,9 @@ class Reporter : public benchmark::ConsoleReporter {
                 continue;
             }
             const std::string name = run.benchmark_name();
-            Measured& measured = name.find("/fast") != std::string::npos ? fast : plain;
+            Measured& measured = name.find("/fast") != std::string::npos       ? fast
+                                 : name.find("/portable") != std::string::npos ? portable
+                                                                               : plain;
             measured.calls_per_second = rate->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -115,6 +129,16 @@ int main(int argc, char** argv) {
                     fast.calls_per_second / plain.calls_per_second);
         std::printf("slowest level-6 move: plain %.2f ms, fast %.3f ms\n", plain.slowest_ms,
                     fast.slowest_ms);
+    }
+    if (plain.calls_per_second > 0 && portable.calls_per_second > 0) {
+        if (plain.calls != portable.calls) {
+            std::printf("the portable code made %llu calls\n",
+                        static_cast<unsigned long long>(portable.calls));
+            return 1;
+        }
+        std::printf("fast search on its portable code: %.1f times the plain one, slowest move "
+                    "%.3f ms\n",
+                    portable.calls_per_second / plain.calls_per_second, portable.slowest_ms);
     }
     return 0;
 }

@@ -4,7 +4,10 @@
 // move and leave the board as they found it; every pass then times both without statistics, as
 // the game calls them.
 //
-//   search_timing [PASSES]    PASSES timed passes over the workload, 3 when not given
+//   search_timing [PASSES] [--portable]
+//
+// PASSES timed passes over the workload, 3 when not given; --portable runs the program's
+// search on its code for every processor instead of the fastest this one has.
 //
 // Prints calls per second of each search for every pass and the best, their ratio, and the
 // slowest move of each (a move's time is its best over the passes, so that a pause caused by
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "bench/self_play.h"
@@ -107,11 +111,28 @@ double millions_per_second(std::uint64_t calls, double ms) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int passes = argc > 1 ? std::atoi(argv[1]) : 3;
-    if (argc > 2 || passes < 1) {
-        std::fprintf(stderr, "usage: search_timing [PASSES]\n");
+    int passes = 3;
+    bool portable = false;
+    bool usage = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--portable") {
+            portable = true;
+        } else if (i == 1 && std::atoi(argv[i]) > 0) {
+            passes = std::atoi(argv[i]);
+        } else {
+            usage = true;
+        }
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: search_timing [PASSES] [--portable]\n");
         return 2;
     }
+    if (portable) {
+        select_search_code(SearchCode::portable);
+    }
+    std::printf("program's search code: %s\n",
+                selected_search_code() == SearchCode::avx512 ? "AVX-512" : "portable");
     const std::vector<self_play::Opening> starts = self_play::game_starts();
     std::vector<MoveRecord> records;
     if (!check_agreement(starts, records)) {
