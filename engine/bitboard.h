@@ -113,7 +113,14 @@ constexpr LineEnd line_end(std::uint64_t ray, std::uint64_t own, std::uint64_t o
     } else {
         cell = highest_bit((ray & ~opp) | 1);
     }
+#if defined(__i386__)
+    // The 32-bit half that holds the cell, rather than a 64-bit shift.
+    const std::uint64_t mine = own & ray;
+    const auto half = static_cast<std::uint32_t>(cell >= 32 ? mine >> 32 : mine);
+    return {cell, 0 - static_cast<std::uint64_t>(half >> (cell & 31) & 1)};
+#else
     return {cell, 0 - ((own & ray) >> cell & 1)};
+#endif
 }
 
 // The discs turned along the line: the ray's cells short of the end, when it is closed.

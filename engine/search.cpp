@@ -1,9 +1,10 @@
 // The search works on two 64-bit masks instead of the 64-cell board: moves come from shifts
 // and masks, the turned discs from precomputed lines, and the evaluation is carried down the
 // tree and updated by the weights of the cells that change, so a depth-0 call costs nothing
-// but its count. The tree, the scan order (lowest bit first is row-major), the strict
-// comparisons, the fail-hard result and the pass rule are those of the plain search in
-// oracle_search.cpp, so every result and every count is the same.
+// but its count. The tree (search_tree.h), the scan order (lowest bit first is row-major), the
+// strict comparisons, the fail-hard result and the pass rule are those of the plain search in
+// oracle_search.cpp, so every result and every count is the same. The work at a node is done by
+// one of two workers: the portable one, or one with AVX-512 when the processor has it.
 #include "engine/search.h"
 
 #include "engine/bitboard.h"
