@@ -1,24 +1,18 @@
-// Level-6 self-play from a fixed seed, for the plain search and the program's fast one in the
-// same run: the computer's whole workload over a few games, both sides chosen by best_move after
-// a few random first moves. Reports search calls per second for each, the slowest single move,
-// and at the end the ratio of the two rates.
+// The self-play workload of self_play.h for the plain search and the program's fast one in the
+// same run, the fast one also on its portable code. Reports search calls per second for each,
+// the slowest single move, and at the end the ratios of the rates.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <vector>
 
+#include "bench/self_play.h"
 #include "engine/oracle_search.h"
 #include "engine/search.h"
 
 namespace {
-
-constexpr std::uint32_t SEED = 20250707u;
-constexpr int GAMES = 4;
-constexpr int RANDOM_PLIES = 4;
-constexpr std::int32_t LEVEL = 6;
 
 using BestMove = Move (*)(Board&, std::int32_t, std::int32_t, SearchStats*);
 
@@ -28,60 +22,13 @@ Move oracle_best_move(Board& board, std::int32_t side, std::int32_t level, Searc
 Move fast_best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
     return best_move(board, side, level, stats);
 }
-
-struct Opening {
-    Board board;
-    std::int32_t side;
-};
-
-// The positions after the random first moves of each game.
-std::vector<Opening> game_starts() {
-    std::mt19937 rng(SEED);
-    std::vector<Opening> starts;
-    for (int g = 0; g < GAMES; ++g) {
-        Board board{};
-        reset_to_opening(board);
-        std::int32_t side = BLACK;
-        for (int ply = 0; ply < RANDOM_PLIES; ++ply) {
-            Move moves[64];
-            int count = 0;
-            for (std::int32_t row = 0; row < 8; ++row) {
-                for (std::int32_t col = 0; col < 8; ++col) {
-                    if (is_legal_move(board, side, row, col)) {
-                        moves[count++] = Move{row, col};
-                    }
-                }
-            }
-            const Move m = moves[rng() % count];
-            apply_move(board, side, m.row, m.col);
-            side = opponent(side);
-        }
-        starts.push_back({board, side});
-    }
-    return starts;
-}
-
-// Plays every game to its end; calls on_move with each searched move's time and calls.
-template <class OnMove>
-void play_games(const std::vector<Opening>& starts, BestMove choose, SearchStats* stats,
-                OnMove on_move) {
-    int index = 0;
-    for (const Opening& start : starts) {
-        Board board = start.board;
-        std::int32_t side = start.side;
-        while (has_legal_move(board, side) || has_legal_move(board, opponent(side))) {
-            const std::uint64_t calls_before = stats != nullptr ? stats->calls : 0;
-            const auto t0 = std::chrono::steady_clock::now();
-            const Move m = choose(board, side, LEVEL, stats);
-            const auto t1 = std::chrono::steady_clock::now();
-            on_move(index++, std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                    stats != nullptr ? stats->calls - calls_before : 0);
-            if (m != NO_MOVE) {
-                apply_move(board, side, m.row, m.col);
-            }
-            side = opponent(side);
-        }
-    }
+// The program's search on its code for every processor, whatever this one has.
+Move portable_best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
+    const SearchCode fastest = selected_search_code();
+    select_search_code(SearchCode::portable);
+    const Move m = best_move(board, side, level, stats);
+    select_search_code(fastest);
+    return m;
 }
 
 struct Measured {
@@ -91,22 +38,30 @@ struct Measured {
 };
 Measured plain;
 Measured fast;
+Measured portable;
 
 void BM_SelfPlayLevel6(benchmark::State& state, BestMove choose, Measured* measured) {
-    const std::vector<Opening> starts = game_starts();
+    const std::vector<self_play::Opening> starts = self_play::game_starts();
 
     // The calls of the workload, counted once outside the timing: the game asks without
     // statistics, and so does the timed loop.
     SearchStats stats;
     std::vector<std::uint64_t> move_calls;
-    play_games(starts, choose, &stats,
-               [&](int, double, std::uint64_t calls) { move_calls.push_back(calls); });
+    self_play::play_games(starts, [&](int, Board& board, std::int32_t side) {
+        const std::uint64_t before = stats.calls;
+        const Move m = choose(board, side, self_play::LEVEL, &stats);
+        move_calls.push_back(stats.calls - before);
+        return m;
+    });
 
     std::vector<double> fastest(move_calls.size(), 1e300);
     for (auto _ : state) {
-        play_games(starts, choose, nullptr, [&](int index, double ms, std::uint64_t) {
-            fastest[static_cast<std::size_t>(index)] =
-                std::min(fastest[static_cast<std::size_t>(index)], ms);
+        self_play::play_games(starts, [&](int index, Board& board, std::int32_t side) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const Move m = choose(board, side, self_play::LEVEL, nullptr);
+            double& best = fastest[static_cast<std::size_t>(index)];
+            best = std::min(best, self_play::milliseconds_since(t0));
+            return m;
         });
     }
     // The slowest move is the one whose best time over the iterations is the longest, so a
@@ -125,7 +80,14 @@ void BM_SelfPlayLevel6(benchmark::State& state, BestMove choose, Measured* measu
 }
 BENCHMARK_CAPTURE(BM_SelfPlayLevel6, plain, oracle_best_move, &plain)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SelfPlayLevel6, fast, fast_best_move, &fast)->Unit(benchmark::kMillisecond);
+// A pass of the fast search takes well under a second: a few of them, so that its slowest move
+// is the best of several tries.
+BENCHMARK_CAPTURE(BM_SelfPlayLevel6, fast, fast_best_move, &fast)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_SelfPlayLevel6, portable, portable_best_move, &portable)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // Keeps the calls/s figures as reported, for the ratio printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
@@ -137,7 +99,9 @@ class Reporter : public benchmark::ConsoleReporter {
                 continue;
             }
             const std::string name = run.benchmark_name();
-            Measured& measured = name.find("/fast") != std::string::npos ? fast : plain;
+            Measured& measured = name.find("/fast") != std::string::npos       ? fast
+                                 : name.find("/portable") != std::string::npos ? portable
+                                                                               : plain;
             measured.calls_per_second = rate->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -165,6 +129,16 @@ int main(int argc, char** argv) {
                     fast.calls_per_second / plain.calls_per_second);
         std::printf("slowest level-6 move: plain %.2f ms, fast %.3f ms\n", plain.slowest_ms,
                     fast.slowest_ms);
+    }
+    if (plain.calls_per_second > 0 && portable.calls_per_second > 0) {
+        if (plain.calls != portable.calls) {
+            std::printf("the portable code made %llu calls\n",
+                        static_cast<unsigned long long>(portable.calls));
+            return 1;
+        }
+        std::printf("fast search on its portable code: %.1f times the plain one, slowest move "
+                    "%.3f ms\n",
+                    portable.calls_per_second / plain.calls_per_second, portable.slowest_ms);
     }
     return 0;
 }

@@ -18,6 +18,27 @@ Bitboard to_bitboard(const Board& board, std::int32_t side);
 
 namespace bitboard_detail {
 
+// The lowest and the highest set bit of a mask that is not 0. On i686 the 64-bit builtins are
+// calls into the runtime library; two 32-bit scans and a select are a few instructions.
+[[gnu::always_inline]] constexpr int lowest_bit(std::uint64_t mask) {
+#if defined(__i386__)
+    const auto low = static_cast<std::uint32_t>(mask);
+    const auto high = static_cast<std::uint32_t>(mask >> 32);
+    return low != 0 ? __builtin_ctz(low) : 32 + __builtin_ctz(high);
+#else
+    return __builtin_ctzll(mask);
+#endif
+}
+[[gnu::always_inline]] constexpr int highest_bit(std::uint64_t mask) {
+#if defined(__i386__)
+    const auto low = static_cast<std::uint32_t>(mask);
+    const auto high = static_cast<std::uint32_t>(mask >> 32);
+    return high != 0 ? 63 ^ __builtin_clz(high) : 31 ^ __builtin_clz(low);
+#else
+    return 63 ^ __builtin_clzll(mask); // 63 - clz, as one bsr
+#endif
+}
+
 inline constexpr std::uint64_t COL_0 = 0x0101010101010101u;
 inline constexpr std::uint64_t COL_7 = 0x8080808080808080u;
 
@@ -88,11 +109,18 @@ template <int d>
 constexpr LineEnd line_end(std::uint64_t ray, std::uint64_t own, std::uint64_t opp) {
     int cell = 0;
     if constexpr (d < 4) {
-        cell = __builtin_ctzll((ray & ~opp) | (1ull << 63));
+        cell = lowest_bit((ray & ~opp) | (1ull << 63));
     } else {
-        cell = 63 ^ __builtin_clzll((ray & ~opp) | 1); // 63 - clz, as one bsr
+        cell = highest_bit((ray & ~opp) | 1);
     }
+#if defined(__i386__)
+    // The 32-bit half that holds the cell, rather than a 64-bit shift.
+    const std::uint64_t mine = own & ray;
+    const auto half = static_cast<std::uint32_t>(cell >= 32 ? mine >> 32 : mine);
+    return {cell, 0 - static_cast<std::uint64_t>(half >> (cell & 31) & 1)};
+#else
     return {cell, 0 - ((own & ray) >> cell & 1)};
+#endif
 }
 
 // The discs turned along the line: the ray's cells short of the end, when it is closed.
@@ -133,7 +161,8 @@ constexpr std::uint64_t flipped_discs(std::uint64_t own, std::uint64_t opp, int 
            turned_on_line<6>(ray, own, opp) | turned_on_line<7>(ray, own, opp);
 }
 
-// The index of the lowest set bit; mask is not 0.
-constexpr int lowest_square(std::uint64_t mask) {
-    return __builtin_ctzll(mask);
+// The index of the lowest set bit; mask is not 0. Always inlined, also into code compiled for
+// other instruction sets.
+[[gnu::always_inline]] constexpr int lowest_square(std::uint64_t mask) {
+    return bitboard_detail::lowest_bit(mask);
 }

@@ -1,29 +1,48 @@
 // The search works on two 64-bit masks instead of the 64-cell board: moves come from shifts
 // and masks, the turned discs from precomputed lines, and the evaluation is carried down the
 // tree and updated by the weights of the cells that change, so a depth-0 call costs nothing
-// but its count. The tree, the scan order (lowest bit first is row-major), the strict
-// comparisons, the fail-hard result and the pass rule are those of the plain search in
-// oracle_search.cpp, so every result and every count is the same.
+// but its count. The tree (search_tree.h), the scan order (lowest bit first is row-major), the
+// strict comparisons, the fail-hard result and the pass rule are those of the plain search in
+// oracle_search.cpp, so every result and every count is the same. The work at a node is done by
+// one of two workers: the portable one, or one with AVX-512 when the processor has it.
 #include "engine/search.h"
 
 #include "engine/bitboard.h"
 
+// The AVX-512 code, chosen at run time when the processor has it; GCC on x86 only.
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__i386__) || defined(__x86_64__))
+#define QUANDOR_SEARCH_AVX512 1
+// GCC 12's own AVX-512 headers start some results from a deliberately undefined value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#define QUANDOR_SEARCH_AVX512 0
+#endif
+
 namespace {
 
-constexpr std::array<std::int32_t, 64> make_square_weights() {
-    std::array<std::int32_t, 64> weights{};
+// Plain arrays in records rather than std::array: the AVX-512 code below indexes them, and the
+// members of std::array, compiled for every processor, are not inlined into it on i686.
+struct SquareWeights {
+    std::int32_t of[64];
+};
+constexpr SquareWeights make_square_weights() {
+    SquareWeights weights{};
     for (int square = 0; square < 64; ++square) {
-        weights[square] = WEIGHTS[square / 8][square % 8];
+        weights.of[square] = WEIGHTS[square / 8][square % 8];
     }
     return weights;
 }
-constexpr std::array<std::int32_t, 64> SQUARE_WEIGHT = make_square_weights();
+constexpr SquareWeights SQUARE_WEIGHT = make_square_weights();
 
 // Only at the entry of a search; below it the evaluation is updated move by move.
 std::int32_t weight_of(std::uint64_t discs) {
     std::int32_t sum = 0;
     for (; discs != 0; discs &= discs - 1) {
-        sum += SQUARE_WEIGHT[lowest_square(discs)];
+        sum += SQUARE_WEIGHT.of[lowest_square(discs)];
     }
     return sum;
 }
@@ -31,8 +50,9 @@ std::int32_t weight_of(std::uint64_t discs) {
 // BETWEEN_WEIGHT[a][b]: the weights of the cells strictly between cells a and b when they lie
 // on one line, else 0. The discs a move turns along a line are those between the new disc and
 // the nearest own disc, so a move's gain can be summed line by line without the turned mask.
-template <class T> constexpr std::array<std::array<T, 64>, 64> make_between_weights() {
-    std::array<std::array<T, 64>, 64> table{};
+template <class T> struct BetweenWeights { T of[64][64]; };
+template <class T> constexpr BetweenWeights<T> make_between_weights() {
+    BetweenWeights<T> table{};
     for (int from = 0; from < 64; ++from) {
         for (int d = 0; d < 8; ++d) {
             const int dr = bitboard_detail::RAY_ROW[d];
@@ -41,7 +61,7 @@ template <class T> constexpr std::array<std::array<T, 64>, 64> make_between_weig
             int row = from / 8 + dr;
             int col = from % 8 + dc;
             while (row >= 0 && row < 8 && col >= 0 && col < 8) {
-                table[from][row * 8 + col] = static_cast<T>(sum);
+                table.of[from][row * 8 + col] = static_cast<T>(sum);
                 sum += WEIGHTS[row][col];
                 row += dr;
                 col += dc;
@@ -50,7 +70,7 @@ template <class T> constexpr std::array<std::array<T, 64>, 64> make_between_weig
     }
     return table;
 }
-constexpr std::array<std::array<std::int8_t, 64>, 64> BETWEEN_WEIGHT =
+alignas(64) constexpr BetweenWeights<std::int8_t> BETWEEN_WEIGHT =
     make_between_weights<std::int8_t>();
 
 // Bytes keep the table small; every sum fits in one (the lowest, between the ends of column 1,
@@ -59,7 +79,7 @@ constexpr bool between_weights_fit() {
     const auto wide = make_between_weights<std::int32_t>();
     for (int a = 0; a < 64; ++a) {
         for (int b = 0; b < 64; ++b) {
-            if (wide[a][b] != BETWEEN_WEIGHT[a][b]) {
+            if (wide.of[a][b] != BETWEEN_WEIGHT.of[a][b]) {
                 return false;
             }
         }
@@ -90,8 +110,8 @@ template <int d, bool turned>
 template <bool turned>
 [[gnu::always_inline]] inline Played play_lines(std::uint64_t own, std::uint64_t opp, int square) {
     const std::uint64_t* ray = bitboard_detail::RAYS[square].ray;
-    const std::int8_t* between = BETWEEN_WEIGHT[square].data();
-    Played played{0, SQUARE_WEIGHT[square]};
+    const std::int8_t* between = BETWEEN_WEIGHT.of[square];
+    Played played{0, SQUARE_WEIGHT.of[square]};
     play_line<0, turned>(played, ray, between, own, opp);
     play_line<1, turned>(played, ray, between, own, opp);
     play_line<2, turned>(played, ray, between, own, opp);
@@ -103,7 +123,7 @@ template <bool turned>
     return played;
 }
 
-Played play(std::uint64_t own, std::uint64_t opp, int square) {
+Played play_move(std::uint64_t own, std::uint64_t opp, int square) {
     return play_lines<true>(own, opp, square);
 }
 
@@ -114,79 +134,240 @@ Played play(std::uint64_t own, std::uint64_t opp, int square) {
     return play_lines<false>(own, opp, square).gain;
 }
 
+// The gains of two moves, scored together.
+struct Gains {
+    std::int32_t first;
+    std::int32_t second;
+};
+
 // Counting is a template parameter so that the game's search carries no counting at all.
 struct NoCount {
-    void call() {}
-    void leaf() {}
+    [[gnu::always_inline]] void call() {}
+    [[gnu::always_inline]] void leaf() {}
 };
 struct Count {
     SearchStats& stats;
-    void call() { ++stats.calls; }
-    void leaf() { ++stats.leaves; }
+    [[gnu::always_inline]] void call() { ++stats.calls; }
+    [[gnu::always_inline]] void leaf() { ++stats.leaves; }
 };
 
-// own and opp belong to the side to move; eval is evaluate for that side.
-template <class Counter>
-std::int32_t negamax(std::uint64_t own, std::uint64_t opp, std::int32_t eval, std::int32_t depth,
-                     std::int32_t alpha, std::int32_t beta, Counter& counter) {
-    counter.call();
-    if (depth == 0) {
-        counter.leaf();
-        return eval;
+// The portable code, for every processor.
+namespace portable {
+
+struct Node {
+    std::uint64_t own;
+    std::uint64_t opp;
+    Node(std::uint64_t own_discs, std::uint64_t opp_discs) : own(own_discs), opp(opp_discs) {}
+    std::uint64_t moves() const { return legal_moves_mask(own, opp); }
+    std::int32_t gain(int square) const { return gain_of(own, opp, square); }
+    static constexpr bool SCORES_PAIRS = false;
+    Gains gains(int first, int second) const { return {gain(first), gain(second)}; }
+    Played play(int square) const { return play_move(own, opp, square); }
+    Node child(int square, const Played& p) const {
+        return Node(opp & ~p.flips, own | p.flips | (1ull << square));
     }
-    std::uint64_t moves = legal_moves_mask(own, opp);
-    if (moves == 0) {
-        return -negamax(opp, own, -eval, depth - 1, -beta, -alpha, counter);
-    }
-    if (depth == 1) {
-        // Every child is a depth-0 call that would return its evaluation: score it here.
-        do {
-            const int square = lowest_square(moves);
-            moves &= moves - 1;
-            counter.call();
-            counter.leaf();
-            const std::int32_t score = eval + gain_of(own, opp, square);
-            // A select rather than a branch: which move raises alpha is unpredictable.
-            alpha = score > alpha ? score : alpha;
-            if (alpha >= beta) {
-                return alpha;
-            }
-        } while (moves != 0);
-        return alpha;
-    }
-    do {
-        const int square = lowest_square(moves);
-        moves &= moves - 1;
-        const Played p = play(own, opp, square);
-        const std::int32_t score = -negamax(opp & ~p.flips, own | p.flips | (1ull << square),
-                                            -(eval + p.gain), depth - 1, -beta, -alpha, counter);
-        if (score > alpha) {
-            alpha = score;
-            if (alpha >= beta) {
-                return alpha;
-            }
-        }
-    } while (moves != 0);
-    return alpha;
+};
+
+#include "engine/search_tree.h"
+
+} // namespace portable
+
+#if QUANDOR_SEARCH_AVX512
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512cd,avx512bw,avx512dq,avx512vl")
+
+// With AVX-512, a node works on all eight directions at once, one 64-bit lane each.
+namespace avx512 {
+
+// Lanes in the order of RAYS: directions +1, +7, +8, +9, then -1, -7, -8, -9, as rotations
+// to the left (a shift right by k is a rotation left by 64 - k).
+alignas(64) constexpr std::uint64_t ROTATE[8] = {1, 7, 8, 9, 63, 57, 56, 55};
+
+// The bits a rotation brings round from the other end, which a shift would have dropped.
+constexpr std::uint64_t wrapped(int d) {
+    const int k = d < 4 ? static_cast<int>(ROTATE[d]) : 64 - static_cast<int>(ROTATE[d]);
+    return d < 4 ? (1ull << k) - 1 : ~0ull << (64 - k);
+}
+constexpr std::uint64_t INNER = ~(bitboard_detail::COL_0 | bitboard_detail::COL_7);
+// Where a run of opponent discs may continue (not round the side of the board), and where
+// the move that closes it may land.
+alignas(64) constexpr std::uint64_t RUN_CELLS[8] = {
+    INNER & ~wrapped(0), INNER & ~wrapped(1), ~wrapped(2), INNER & ~wrapped(3),
+    INNER & ~wrapped(4), INNER & ~wrapped(5), ~wrapped(6), INNER & ~wrapped(7)};
+alignas(64) constexpr std::uint64_t MOVE_CELLS[8] = {~wrapped(0), ~wrapped(1), ~wrapped(2),
+                                                     ~wrapped(3), ~wrapped(4), ~wrapped(5),
+                                                     ~wrapped(6), ~wrapped(7)};
+
+inline __m512i load(const void* p) {
+    return _mm512_load_si512(p);
 }
 
-template <class Counter>
-Move root(const Bitboard& b, std::int32_t level, std::int32_t& best, Counter& counter) {
-    const std::int32_t eval = weight_of(b.own) - weight_of(b.opp);
-    Move result = NO_MOVE;
-    for (std::uint64_t moves = legal_moves_mask(b.own, b.opp); moves != 0; moves &= moves - 1) {
-        const int square = lowest_square(moves);
-        const Played p = play(b.own, b.opp, square);
-        const std::int32_t score =
-            -negamax(b.opp & ~p.flips, b.own | p.flips | (1ull << square), -(eval + p.gain),
-                     level - 1, -SEARCH_BOUND, SEARCH_BOUND, counter);
-        if (score > best) {
-            best = score;
-            result = Move{square / 8, square % 8};
-        }
+constexpr const bitboard_detail::SquareRays* RAY_TABLE = bitboard_detail::RAYS.data();
+
+struct SquareBits {
+    std::uint64_t of[64];
+};
+constexpr SquareBits make_square_bits() {
+    SquareBits bits{};
+    for (int square = 0; square < 64; ++square) {
+        bits.of[square] = 1ull << square;
     }
-    return result;
+    return bits;
 }
+constexpr SquareBits SQUARE_BITS = make_square_bits();
+
+// The union of the eight lanes, in the low lane.
+inline __m128i or_lanes(__m512i lanes) {
+    const __m256i four =
+        _mm256_or_si256(_mm512_castsi512_si256(lanes), _mm512_extracti64x4_epi64(lanes, 1));
+    const __m128i two =
+        _mm_or_si128(_mm256_castsi256_si128(four), _mm256_extracti128_si256(four, 1));
+    return _mm_or_si128(two, _mm_unpackhi_epi64(two, two));
+}
+
+inline std::uint64_t to_mask(__m128i x) {
+#if defined(__x86_64__)
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(x));
+#else
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(x)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_extract_epi32(x, 1))) << 32;
+#endif
+}
+
+// A move played: as for the portable worker, and the turned discs kept in a vector register
+// for the child's node.
+struct Played {
+    std::uint64_t flips;
+    std::int32_t gain;
+    __m128i turned;
+};
+
+struct Node {
+    __m512i own8;
+    __m512i opp8;
+
+    Node(std::uint64_t own, std::uint64_t opp)
+        : own8(_mm512_set1_epi64(static_cast<long long>(own))),
+          opp8(_mm512_set1_epi64(static_cast<long long>(opp))) {}
+    Node(__m512i own_discs, __m512i opp_discs) : own8(own_discs), opp8(opp_discs) {}
+
+    Node child(int square, const Played& p) const {
+        const __m512i turned = _mm512_broadcastq_epi64(p.turned);
+        // The opponent's discs less the turned ones; own, the turned ones and the new disc.
+        return Node(_mm512_andnot_si512(turned, opp8),
+                    _mm512_ternarylogic_epi64(own8, turned, load_bit(square), 0xFE));
+    }
+
+    static __m512i load_bit(int square) {
+        return _mm512_set1_epi64(static_cast<long long>(SQUARE_BITS.of[square]));
+    }
+
+    std::uint64_t moves() const {
+        const __m512i rotate = load(ROTATE);
+        const __m512i runs = _mm512_and_si512(opp8, load(RUN_CELLS));
+        const __m512i empty = _mm512_andnot_si512(_mm512_or_si512(own8, opp8), load(MOVE_CELLS));
+        // Own discs and the runs of opponent discs next to them, grown by doubling: up to 1,
+        // then 3, then 7 cells (a run holds at most six). Cells of pairs and quads of run cells
+        // never sit where a rotation brings bits round, so the longer rotations need no masks
+        // of their own.
+        const __m512i rotate2 = _mm512_add_epi64(rotate, rotate);
+        const __m512i rotate4 = _mm512_add_epi64(rotate2, rotate2);
+        const __m512i pairs = _mm512_and_si512(runs, _mm512_rolv_epi64(runs, rotate));
+        const __m512i quads = _mm512_and_si512(pairs, _mm512_rolv_epi64(pairs, rotate2));
+        // grown | (rotated & cells)
+        __m512i grown =
+            _mm512_ternarylogic_epi64(own8, _mm512_rolv_epi64(own8, rotate), runs, 0xF8);
+        grown = _mm512_ternarylogic_epi64(grown, _mm512_rolv_epi64(grown, rotate2), pairs, 0xF8);
+        grown = _mm512_ternarylogic_epi64(grown, _mm512_rolv_epi64(grown, rotate4), quads, 0xF8);
+        const __m512i run = _mm512_and_si512(grown, runs);
+        return to_mask(or_lanes(_mm512_and_si512(_mm512_rolv_epi64(run, rotate), empty)));
+    }
+
+    // Where the run of opponent discs next to square ends along each line: the nearest cell
+    // that is not an opponent disc (-1 when the run reaches the edge), and whether an own disc
+    // stands there.
+    struct Ends {
+        __m512i ray;
+        __m512i cell;
+        __m512i end; // the bit of cell, 0 for none
+        __mmask8 closed;
+    };
+
+    Ends ends(int square) const {
+        Ends e;
+        e.ray = load(RAY_TABLE[square].ray);
+        // The lowest bit for the rising directions, the highest for the falling ones; both as
+        // the highest bit of what is left, as there is no instruction for the lowest.
+        const __m512i stop = _mm512_andnot_si512(opp8, e.ray);
+        const __m512i nearest =
+            _mm512_mask_and_epi64(stop, 0x0F, stop, _mm512_sub_epi64(_mm512_setzero_si512(), stop));
+        e.cell = _mm512_sub_epi64(_mm512_set1_epi64(63), _mm512_lzcnt_epi64(nearest));
+        // A shift by 64 or more gives 0.
+        e.end = _mm512_sllv_epi64(_mm512_set1_epi64(1), e.cell);
+        e.closed = _mm512_test_epi64_mask(e.end, own8);
+        return e;
+    }
+
+    // The weights between square and each closed end, as eight words, looked up in the
+    // square's row of 64 bytes, widened to words that two registers hold.
+    static __m128i between_at(int square, const Ends& e) {
+        const std::int8_t* row = BETWEEN_WEIGHT.of[square];
+        const __m512i between = _mm512_permutex2var_epi16(
+            _mm512_cvtepi8_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(row))), e.cell,
+            _mm512_cvtepi8_epi16(_mm256_load_si256(reinterpret_cast<const __m256i*>(row + 32))));
+        return _mm512_maskz_cvtepi64_epi16(e.closed, between);
+    }
+
+    // What the move gains.
+    static std::int32_t gain_at(int square, const Ends& e) {
+        __m128i sum = _mm_madd_epi16(between_at(square, e), _mm_set1_epi16(1));
+        sum = _mm_add_epi32(sum, _mm_unpackhi_epi64(sum, sum));
+        sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 1));
+        return SQUARE_WEIGHT.of[square] + 2 * _mm_cvtsi128_si32(sum);
+    }
+
+    // Two moves' gains, summed side by side; with the eight vector registers of i686 that
+    // spills, and one after the other is faster there.
+#if defined(__x86_64__)
+    static constexpr bool SCORES_PAIRS = true;
+#else
+    static constexpr bool SCORES_PAIRS = false;
+#endif
+    Gains gains(int first, int second) const {
+        const __m128i ones = _mm_set1_epi16(1);
+        __m128i sums = _mm_hadd_epi32(_mm_madd_epi16(between_at(first, ends(first)), ones),
+                                      _mm_madd_epi16(between_at(second, ends(second)), ones));
+        sums = _mm_hadd_epi32(sums, sums);
+        return {SQUARE_WEIGHT.of[first] + 2 * _mm_cvtsi128_si32(sums),
+                SQUARE_WEIGHT.of[second] + 2 * _mm_extract_epi32(sums, 1)};
+    }
+
+    std::int32_t gain(int square) const {
+        return gain_at(square, ends(square));
+    }
+
+    Played play(int square) const {
+        const Ends e = ends(square);
+        // The ray's cells short of the end: below it when rising, above it when falling.
+        const __m512i short_of_end = _mm512_mask_blend_epi64(
+            0xF0, _mm512_sub_epi64(e.end, _mm512_set1_epi64(1)),
+            _mm512_sub_epi64(_mm512_setzero_si512(), _mm512_add_epi64(e.end, e.end)));
+        const __m128i turned = or_lanes(_mm512_maskz_and_epi64(e.closed, e.ray, short_of_end));
+        return {to_mask(turned), gain_at(square, e), turned};
+    }
+};
+
+#include "engine/search_tree.h"
+
+} // namespace avx512
+
+#pragma GCC pop_options
+#endif
+
+SearchCode fastest_code() {
+    return search_code_available(SearchCode::avx512) ? SearchCode::avx512 : SearchCode::portable;
+}
+SearchCode selected_code = fastest_code();
 
 } // namespace
 
@@ -199,23 +380,50 @@ std::int32_t search(Board& board, std::int32_t side, std::int32_t depth, std::in
                     std::int32_t beta, SearchStats* stats) {
     const Bitboard b = to_bitboard(board, side);
     const std::int32_t eval = weight_of(b.own) - weight_of(b.opp);
-    if (stats != nullptr) {
-        Count counter{*stats};
-        return negamax(b.own, b.opp, eval, depth, alpha, beta, counter);
+#if QUANDOR_SEARCH_AVX512
+    if (selected_code == SearchCode::avx512) {
+        return avx512::search_from(b.own, b.opp, eval, depth, alpha, beta, stats);
     }
-    NoCount counter;
-    return negamax(b.own, b.opp, eval, depth, alpha, beta, counter);
+#endif
+    return portable::search_from(b.own, b.opp, eval, depth, alpha, beta, stats);
 }
 
 Move best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
     const Bitboard b = to_bitboard(board, side);
-    std::int32_t best = -SEARCH_BOUND;
-    if (stats != nullptr) {
-        Count counter{*stats};
-        const Move result = root(b, level, best, counter);
-        stats->value = best;
-        return result;
+    const std::int32_t eval = weight_of(b.own) - weight_of(b.opp);
+#if QUANDOR_SEARCH_AVX512
+    if (selected_code == SearchCode::avx512) {
+        return avx512::best_move_from(b.own, b.opp, eval, level, stats);
     }
-    NoCount counter;
-    return root(b, level, best, counter);
+#endif
+    return portable::best_move_from(b.own, b.opp, eval, level, stats);
+}
+
+bool search_code_available(SearchCode code) {
+    switch (code) {
+    case SearchCode::portable:
+        return true;
+    case SearchCode::avx512:
+#if QUANDOR_SEARCH_AVX512
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("avx512vl");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+bool select_search_code(SearchCode code) {
+    if (!search_code_available(code)) {
+        return false;
+    }
+    selected_code = code;
+    return true;
+}
+
+SearchCode selected_search_code() {
+    return selected_code;
 }

@@ -36,3 +36,12 @@ std::int32_t search(Board& board, std::int32_t side, std::int32_t depth, std::in
 // The first move in row-major order with the best full-window value at depth level;
 // NO_MOVE when side cannot move. Leaves the board as it found it.
 Move best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats = nullptr);
+
+// The instruction sets the search is compiled for. Searches use the fastest that the processor
+// has; tests select each available one in turn, as all must give the same results.
+enum class SearchCode : std::int32_t { portable, avx512 };
+bool search_code_available(SearchCode code);
+// Chooses the code of the searches that follow; false, with nothing changed, when the
+// processor lacks it.
+bool select_search_code(SearchCode code);
+SearchCode selected_search_code();

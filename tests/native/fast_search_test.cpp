@@ -144,26 +144,73 @@ std::string difference(const Outcome& fast, const Outcome& plain) {
     return out.str();
 }
 
-// Checks best_move, and search with a window drawn from rng, for every case; reports the
-// first few disagreements with their positions.
+// The instruction sets of the program's search that this processor can run.
+std::vector<SearchCode> available_codes() {
+    std::vector<SearchCode> codes;
+    for (const SearchCode code : {SearchCode::portable, SearchCode::avx512}) {
+        if (search_code_available(code)) {
+            codes.push_back(code);
+        }
+    }
+    return codes;
+}
+
+const char* code_name(SearchCode code) {
+    return code == SearchCode::avx512 ? "avx512" : "portable";
+}
+
+// Selects a code for one test and restores the one before.
+class SelectedCode {
+  public:
+    explicit SelectedCode(SearchCode code) : before_(selected_search_code()) {
+        EXPECT_TRUE(select_search_code(code));
+    }
+    ~SelectedCode() { select_search_code(before_); }
+    SelectedCode(const SelectedCode&) = delete;
+    SelectedCode& operator=(const SelectedCode&) = delete;
+
+  private:
+    SearchCode before_;
+};
+
+// Checks best_move, and search with windows drawn from rng, for every case and with every code
+// the processor has; reports the first few disagreements with their positions.
 void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
+    const std::vector<SearchCode> codes = available_codes();
     int failures = 0;
     for (const Case& c : cases) {
-        const Outcome plain = best_move_of<Oracle>(c);
-        std::string diff = difference(best_move_of<Fast>(c), plain);
-        // The game calls best_move without statistics; its choice must not depend on them.
-        Board board = c.board;
-        if (best_move(board, c.side, c.level) != plain.move) {
-            diff += " move without statistics";
-        }
-        // Narrow and shifted windows exercise the fail-hard results at the root.
+        // Narrow and shifted windows exercise the fail-hard results at the root; an empty and
+        // an inverted one, which a caller may pass, the cut-off tests themselves.
         const std::int32_t alpha = static_cast<std::int32_t>(rng() % 241) - 120;
-        const std::int32_t beta = alpha + 1 + static_cast<std::int32_t>(rng() % 40);
-        const std::string window_diff =
-            difference(search_of<Fast>(c, alpha, beta), search_of<Oracle>(c, alpha, beta));
-        if (!window_diff.empty()) {
-            diff += " search(" + std::to_string(alpha) + ", " + std::to_string(beta) +
-                    "):" + window_diff;
+        const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 40);
+        const std::int32_t windows[][2] = {
+            {alpha, alpha + width}, {alpha, alpha}, {alpha, alpha - width}};
+        const Outcome plain = best_move_of<Oracle>(c);
+        std::vector<Outcome> plain_windows;
+        for (const auto& [a, b] : windows) {
+            plain_windows.push_back(search_of<Oracle>(c, a, b));
+        }
+        std::string diff;
+        for (const SearchCode code : codes) {
+            const SelectedCode selected(code);
+            std::string code_diff = difference(best_move_of<Fast>(c), plain);
+            // The game calls best_move without statistics; its choice must not depend on them.
+            Board board = c.board;
+            if (best_move(board, c.side, c.level) != plain.move) {
+                code_diff += " move without statistics";
+            }
+            for (std::size_t w = 0; w < plain_windows.size(); ++w) {
+                const auto [a, b] = windows[w];
+                const std::string window_diff =
+                    difference(search_of<Fast>(c, a, b), plain_windows[w]);
+                if (!window_diff.empty()) {
+                    code_diff += " search(" + std::to_string(a) + ", " + std::to_string(b) +
+                                 "):" + window_diff;
+                }
+            }
+            if (!code_diff.empty()) {
+                diff += std::string(" [") + code_name(code) + "]" + code_diff;
+            }
         }
         if (!diff.empty() && ++failures <= 10) {
             ADD_FAILURE() << format_position(c.board).data() << " side " << c.side << " level "
@@ -171,6 +218,14 @@ void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
         }
     }
     EXPECT_EQ(failures, 0) << "of " << cases.size() << " cases";
+}
+
+TEST(FastSearch, RunsOnEveryProcessorAndPrefersTheFastestCode) {
+    EXPECT_TRUE(search_code_available(SearchCode::portable));
+    const SearchCode fastest =
+        search_code_available(SearchCode::avx512) ? SearchCode::avx512 : SearchCode::portable;
+    EXPECT_EQ(selected_search_code(), fastest);
+    std::printf("search code on this processor: %s\n", code_name(fastest));
 }
 
 TEST(FastSearch, AgreesWithThePlainSearchOnSpecialPositions) {

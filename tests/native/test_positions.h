@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +13,11 @@
 
 inline Board board_from(std::string_view rows) {
     Board board{};
+    // A mistyped fixture; no exception, as the Windows tests are built without them.
     if (!parse_position(rows, board)) {
-        throw std::invalid_argument("bad test position");
+        std::fprintf(stderr, "bad test position: %.*s\n", static_cast<int>(rows.size()),
+                     rows.data());
+        std::abort();
     }
     return board;
 }
