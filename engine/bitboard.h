@@ -8,6 +8,8 @@
 
 #include "engine/board.h"
 
+static_assert(CELL_COUNT == 64, "one bit per cell");
+
 // The discs of the side to move and of its opponent.
 struct Bitboard {
     std::uint64_t own;
@@ -69,10 +71,31 @@ constexpr std::uint64_t moves_along(std::uint64_t own, std::uint64_t opp, std::u
 }
 
 // RAYS[square][d]: the cells beyond square along direction d, up to the edge; one square's
-// eight lines share a cache line. Directions 0..3 raise the cell index (+1, +7, +8, +9),
-// directions 4..7 lower it (-1, -7, -8, -9).
-inline constexpr std::int32_t RAY_ROW[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-inline constexpr std::int32_t RAY_COL[8] = {1, -1, 0, 1, -1, 1, 0, -1};
+// eight lines share a cache line. The directions are those of DIRECTIONS in another order:
+// 0..3 raise the cell index (+1, +7, +8, +9), 4..7 lower it (-1, -7, -8, -9).
+inline constexpr int RAY_DIRECTION[DIRECTION_COUNT] = {6, 2, 4, 7, 1, 5, 3, 0};
+
+constexpr std::array<std::int32_t, DIRECTION_COUNT>
+ray_deltas(const std::int32_t (&of)[DIRECTION_COUNT]) {
+    std::array<std::int32_t, DIRECTION_COUNT> deltas{};
+    for (int d = 0; d < DIRECTION_COUNT; ++d) {
+        deltas[d] = of[RAY_DIRECTION[d]];
+    }
+    return deltas;
+}
+inline constexpr auto RAY_ROW = ray_deltas(DIRECTIONS.row);
+inline constexpr auto RAY_COL = ray_deltas(DIRECTIONS.col);
+
+constexpr bool rays_in_index_order() {
+    constexpr int steps[DIRECTION_COUNT] = {1, 7, 8, 9, -1, -7, -8, -9};
+    for (int d = 0; d < DIRECTION_COUNT; ++d) {
+        if (RAY_ROW[d] * BOARD_SIDE + RAY_COL[d] != steps[d]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rays_in_index_order());
 
 struct alignas(64) SquareRays {
     std::uint64_t ray[8];

@@ -1,19 +1,11 @@
 #include "engine/board.h"
 
-namespace {
-
-constexpr bool on_board(std::int32_t row, std::int32_t col) {
-    return row >= 0 && row < 8 && col >= 0 && col < 8;
-}
-
-} // namespace
-
 bool is_legal_move(const Board& board, std::int32_t side, std::int32_t row, std::int32_t col) {
     if (board[cell_index(row, col)] != EMPTY) {
         return false;
     }
     const std::int32_t opp = opponent(side);
-    for (int d = 0; d < 8; ++d) {
+    for (int d = 0; d < DIRECTION_COUNT; ++d) {
         const std::int32_t dr = DIRECTIONS.row[d];
         const std::int32_t dc = DIRECTIONS.col[d];
         std::int32_t r = row + dr;
@@ -34,11 +26,11 @@ bool is_legal_move(const Board& board, std::int32_t side, std::int32_t row, std:
 void apply_move(Board& board, std::int32_t side, std::int32_t row, std::int32_t col) {
     board[cell_index(row, col)] = side;
     const std::int32_t opp = opponent(side);
-    for (int d = 0; d < 8; ++d) {
+    for (int d = 0; d < DIRECTION_COUNT; ++d) {
         const std::int32_t dr = DIRECTIONS.row[d];
         const std::int32_t dc = DIRECTIONS.col[d];
-        std::int32_t run_row[8];
-        std::int32_t run_col[8];
+        std::int32_t run_row[BOARD_SIDE];
+        std::int32_t run_col[BOARD_SIDE];
         int run = 0;
         std::int32_t r = row + dr;
         std::int32_t c = col + dc;
@@ -58,8 +50,8 @@ void apply_move(Board& board, std::int32_t side, std::int32_t row, std::int32_t 
 }
 
 bool has_legal_move(const Board& board, std::int32_t side) {
-    for (std::int32_t row = 0; row < 8; ++row) {
-        for (std::int32_t col = 0; col < 8; ++col) {
+    for (std::int32_t row = 0; row < BOARD_SIDE; ++row) {
+        for (std::int32_t col = 0; col < BOARD_SIDE; ++col) {
             if (is_legal_move(board, side, row, col)) {
                 return true;
             }

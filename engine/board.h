@@ -4,8 +4,13 @@
 #include <array>
 #include <cstdint>
 
-// 64 cells in row-major order: cell (row, col) is element row * 8 + col, row 0 at the top.
-using Board = std::array<std::int32_t, 64>;
+// The board's size, in one place: rows and columns, and the cells.
+inline constexpr std::int32_t BOARD_SIDE = 8;
+inline constexpr std::int32_t CELL_COUNT = BOARD_SIDE * BOARD_SIDE;
+
+// CELL_COUNT cells in row-major order: cell (row, col) is element row * BOARD_SIDE + col, row 0
+// at the top.
+using Board = std::array<std::int32_t, CELL_COUNT>;
 
 inline constexpr std::int32_t EMPTY = 0;
 inline constexpr std::int32_t BLACK = 1; // the human, moves first
@@ -19,10 +24,12 @@ struct Move {
 };
 inline constexpr Move NO_MOVE{-1, -1};
 
-// The eight straight lines through a cell, as parallel column and row deltas.
+// The eight straight lines through a cell, as parallel column and row deltas. The one table of
+// the directions; the masks of bitboard.h visit the same ones in an order of their own.
+inline constexpr int DIRECTION_COUNT = 8;
 struct Directions {
-    std::int32_t col[8];
-    std::int32_t row[8];
+    std::int32_t col[DIRECTION_COUNT];
+    std::int32_t row[DIRECTION_COUNT];
 };
 inline constexpr Directions DIRECTIONS{
     {-1, -1, -1, 0, 0, +1, +1, +1},
@@ -35,7 +42,11 @@ struct DiscCount {
 };
 
 constexpr std::int32_t cell_index(std::int32_t row, std::int32_t col) {
-    return row * 8 + col;
+    return row * BOARD_SIDE + col;
+}
+
+constexpr bool on_board(std::int32_t row, std::int32_t col) {
+    return row >= 0 && row < BOARD_SIDE && col >= 0 && col < BOARD_SIDE;
 }
 
 // 2 for 1, and 1 for every other value (WHITE and EMPTY alike).

@@ -11,10 +11,6 @@ constexpr std::int32_t MOVE_TONE_MS = 333;
 constexpr std::int32_t FANFARE_HZ[4] = {440, 554, 659, 880};
 constexpr std::int32_t FANFARE_NOTE_MS = 120;
 
-bool on_board(std::int32_t row, std::int32_t col) {
-    return row >= 0 && row < 8 && col >= 0 && col < 8;
-}
-
 void show_status(PlayState& state, const TextPair16& text) {
     copy_cut(state.status_text, STATUS_TEXT_UNITS, pick_text(text, state.german));
 }
@@ -148,7 +144,7 @@ void computer_turn(Game& game, GameHost& host) {
     // game would stand still with BLACK to move and nothing to play. A full board is left to
     // the repaint's result check, which ends the game with the fanfare and no extra sound.
     const DiscCount count = count_discs(board);
-    const bool board_full = count.black + count.white >= 64;
+    const bool board_full = count.black + count.white >= CELL_COUNT;
     if (!board_full && state.to_move == BLACK && !has_legal_move(board, BLACK)) {
         if (!has_legal_move(board, WHITE)) {
             end_game(state);
@@ -167,7 +163,7 @@ void computer_turn(Game& game, GameHost& host) {
 void check_result(Game& game, GameHost& host) {
     PlayState& state = game.state;
     const DiscCount count = count_discs(game.board);
-    if (count.black + count.white < 64 && state.running) {
+    if (count.black + count.white < CELL_COUNT && state.running) {
         return;
     }
     const TextPair16& result = count.white > count.black   ? TXT_WHITE_WINS

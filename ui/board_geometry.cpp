@@ -8,7 +8,7 @@ std::int64_t board_index(std::int64_t position, std::int64_t size) {
 }
 
 bool within_grid(std::int64_t position, std::int64_t size) {
-    return position >= BOARD_ORIGIN && position < BOARD_ORIGIN + 8 * size;
+    return position >= BOARD_ORIGIN && position < BOARD_ORIGIN + BOARD_SIDE * size;
 }
 
 } // namespace
@@ -20,7 +20,7 @@ std::optional<Move> cell_at(std::int32_t client_height, std::int32_t x, std::int
     }
     const std::int64_t col = board_index(x, s);
     const std::int64_t row = board_index(y, s);
-    if (col < 0 || col > 7 || row < 0 || row > 7) {
+    if (!on_board(static_cast<std::int32_t>(row), static_cast<std::int32_t>(col))) {
         return std::nullopt;
     }
     return Move{static_cast<std::int32_t>(row), static_cast<std::int32_t>(col)};

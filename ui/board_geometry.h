@@ -12,7 +12,7 @@ inline constexpr std::int32_t BOARD_ORIGIN = 4;
 // (client height - 8) / 8, truncated toward zero: 0 below a height of 16, -1 for a height of 0.
 // Cells are square; the client width plays no part.
 constexpr std::int32_t cell_size(std::int32_t client_height) {
-    return (client_height - 2 * BOARD_ORIGIN) / 8;
+    return (client_height - 2 * BOARD_ORIGIN) / BOARD_SIDE;
 }
 
 // The cell under a client position. Rounds toward zero, so the 4-pixel margin left of and above

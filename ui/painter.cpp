@@ -14,13 +14,14 @@ constexpr Pen DISC_PEN{PEN_SOLID, 2, DISC_OUTLINE};
 constexpr char16_t NUMBER_FORMAT[] = u"%i";
 
 // The 9 vertical lines first, then the 9 horizontal ones.
-std::array<Line, 18> grid_lines(std::int32_t s) {
-    std::array<Line, 18> lines{};
-    const std::int32_t far = BOARD_ORIGIN + 8 * s;
-    for (std::int32_t i = 0; i <= 8; ++i) {
+constexpr std::size_t GRID_LINES = BOARD_SIDE + 1;
+std::array<Line, 2 * GRID_LINES> grid_lines(std::int32_t s) {
+    std::array<Line, 2 * GRID_LINES> lines{};
+    const std::int32_t far = BOARD_ORIGIN + BOARD_SIDE * s;
+    for (std::int32_t i = 0; i <= BOARD_SIDE; ++i) {
         const std::int32_t at = BOARD_ORIGIN + i * s;
         lines[i] = {{at, BOARD_ORIGIN}, {at, far}};
-        lines[9 + i] = {{BOARD_ORIGIN, at}, {far, at}};
+        lines[GRID_LINES + i] = {{BOARD_ORIGIN, at}, {far, at}};
     }
     return lines;
 }
@@ -78,10 +79,10 @@ void draw_legal_dots(Canvas& canvas, const Board& board, std::int32_t side, std:
         return;
     }
     const std::int32_t d = cw / 10;
-    std::array<Rect, 64> dots{};
+    std::array<Rect, CELL_COUNT> dots{};
     std::size_t count = 0;
-    for (std::int32_t row = 0; row < 8; ++row) {
-        for (std::int32_t column = 0; column < 8; ++column) {
+    for (std::int32_t row = 0; row < BOARD_SIDE; ++row) {
+        for (std::int32_t column = 0; column < BOARD_SIDE; ++column) {
             if (is_legal_move(board, side, row, column)) {
                 const std::int32_t x = cw * column + cw / 2 - d / 2 + BOARD_ORIGIN;
                 const std::int32_t y = ch * row + ch / 2 - d / 2 + BOARD_ORIGIN;
@@ -96,7 +97,7 @@ void paint_board(Canvas& canvas, Game& game, GameHost& host, const Rect& client)
     const std::int32_t s = cell_size(client.bottom - client.top);
     const PlayState& state = game.state;
 
-    const std::array<Line, 18> grid = grid_lines(s);
+    const auto grid = grid_lines(s);
     canvas.lines(GRID_PEN, grid);
 
     select_panel_font(canvas, s, 2, TITLE_TEXT_COLOUR);
@@ -107,8 +108,8 @@ void paint_board(Canvas& canvas, Game& game, GameHost& host, const Rect& client)
     draw_cursor_cell(canvas, state, s, s);
     draw_legal_dots(canvas, game.board, state.to_move, s, s);
 
-    for (std::int32_t row = 0; row < 8; ++row) {
-        for (std::int32_t column = 0; column < 8; ++column) {
+    for (std::int32_t row = 0; row < BOARD_SIDE; ++row) {
+        for (std::int32_t column = 0; column < BOARD_SIDE; ++column) {
             const std::int32_t cell = game.board[cell_index(row, column)];
             if (cell == BLACK) {
                 draw_cell_disc(canvas, column, row, s, s, false);
