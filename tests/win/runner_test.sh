@@ -49,6 +49,28 @@ run 0 kept >/dev/null || fail "run in the kept session failed"
 bash "$runner" --dir "$state" --stop || fail "--stop failed"
 [[ -z $xvfb || ! -d /proc/$xvfb ]] || fail "Xvfb $xvfb still runs after --stop"
 
+# --kill ends what still runs in the session, then the session, its Xvfb with it.
+DISPLAY="" bash "$runner" --dir "$state" --start || fail "--start failed"
+xvfb=$(cat "$state/xvfb.pid" 2>/dev/null)
+DISPLAY="" bash "$runner" --dir "$state" "$probe" wait >/dev/null 2>&1 &
+waiting=$!
+for _ in $(seq 100); do
+    [[ -n $(find "$state" -maxdepth 1 -name 'out.*' -print -quit) ]] && break
+    sleep 0.1
+done
+bash "$runner" --dir "$state" --kill || fail "--kill failed"
+for _ in $(seq 100); do
+    kill -0 "$waiting" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$waiting" 2>/dev/null; then
+    fail "the waiting program still runs after --kill"
+    kill "$waiting"
+fi
+wait "$waiting" 2>/dev/null
+[[ -z $xvfb || ! -d /proc/$xvfb ]] || fail "Xvfb $xvfb still runs after --kill"
+[[ ! -e $state/session ]] || fail "the session is still recorded after --kill"
+
 # A program outside any build folder needs --dir.
 output=$(bash "$runner" /nonexistent/program.exe 2>&1)
 rc=$?
