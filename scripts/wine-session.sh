@@ -7,7 +7,7 @@
 #   run_wineserver ARGS...  runs the wineserver of that Wine
 # and may define
 #   run_program PROGRAM ARGS...  how a program of a build folder is started (default: run_wine)
-# The two functions are called only after state is known, so they may use it.
+# The functions are called only after state is known, so they may use it.
 #
 #   RUNNER [--dir STATE] PROGRAM [ARGS...]   run PROGRAM, exit with its exit code
 #   RUNNER [--dir STATE] --start             open a session and keep it (test fixture setup)
