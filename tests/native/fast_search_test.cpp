@@ -144,19 +144,15 @@ std::string difference(const Outcome& fast, const Outcome& plain) {
     return out.str();
 }
 
-// The instruction sets of the program's search that this processor can run.
+// The instruction sets of the program's search that this processor can run, slowest first.
 std::vector<SearchCode> available_codes() {
     std::vector<SearchCode> codes;
-    for (const SearchCode code : {SearchCode::portable, SearchCode::avx512}) {
+    for (const SearchCode code : SEARCH_CODES) {
         if (search_code_available(code)) {
             codes.push_back(code);
         }
     }
     return codes;
-}
-
-const char* code_name(SearchCode code) {
-    return code == SearchCode::avx512 ? "avx512" : "portable";
 }
 
 // Selects a code for one test and restores the one before.
@@ -209,7 +205,7 @@ void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
                 }
             }
             if (!code_diff.empty()) {
-                diff += std::string(" [") + code_name(code) + "]" + code_diff;
+                diff += std::string(" [") + search_code_name(code) + "]" + code_diff;
             }
         }
         if (!diff.empty() && ++failures <= 10) {
@@ -222,10 +218,13 @@ void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
 
 TEST(FastSearch, RunsOnEveryProcessorAndPrefersTheFastestCode) {
     EXPECT_TRUE(search_code_available(SearchCode::portable));
-    const SearchCode fastest =
-        search_code_available(SearchCode::avx512) ? SearchCode::avx512 : SearchCode::portable;
+    const SearchCode fastest = available_codes().back();
     EXPECT_EQ(selected_search_code(), fastest);
-    std::printf("search code on this processor: %s\n", code_name(fastest));
+    std::printf("search codes on this processor:");
+    for (const SearchCode code : available_codes()) {
+        std::printf(" %s", search_code_name(code));
+    }
+    std::printf("; the search uses %s\n", search_code_name(fastest));
 }
 
 TEST(FastSearch, AgreesWithThePlainSearchOnSpecialPositions) {
