@@ -412,8 +412,9 @@ constexpr std::uint64_t INNER = ~(bitboard_detail::COL_0 | bitboard_detail::COL_
 alignas(32) constexpr std::uint64_t RUN_CELLS[4] = {INNER, INNER, ~0ull, INNER};
 
 // RUN_WEIGHT[square][d][k]: the weights of the first k cells beyond square along rising
-// direction d, plus 128 so that they fit unsigned bytes (the lowest sum is -108) and add up
-// with one instruction. 32 bytes a square, the rows of one register.
+// direction d when an own disc on the next cell closes them; when k is the length of the line
+// (none closes them), nothing. Plus 128, so that they fit unsigned bytes (the lowest sum is
+// -108) and add up with one instruction. 32 bytes a square, the rows of one register.
 struct RunWeights {
     std::uint8_t of[64][4][8];
 };
@@ -422,14 +423,15 @@ constexpr RunWeights make_run_weights() {
     for (int from = 0; from < 64; ++from) {
         for (int d = 0; d < 4; ++d) {
             int sum = 0;
-            int row = from / 8;
-            int col = from % 8;
+            int row = from / 8 + bitboard_detail::RAY_ROW[d];
+            int col = from % 8 + bitboard_detail::RAY_COL[d];
             for (int k = 0; k < 8; ++k) {
-                table.of[from][d][k] = static_cast<std::uint8_t>(128 + sum);
-                row += bitboard_detail::RAY_ROW[d];
-                col += bitboard_detail::RAY_COL[d];
-                if (row >= 0 && row < 8 && col >= 0 && col < 8) {
+                const bool closable = row >= 0 && row < 8 && col >= 0 && col < 8;
+                table.of[from][d][k] = static_cast<std::uint8_t>(128 + (closable ? sum : 0));
+                if (closable) {
                     sum += WEIGHTS[row][col];
+                    row += bitboard_detail::RAY_ROW[d];
+                    col += bitboard_detail::RAY_COL[d];
                 }
             }
         }
@@ -444,7 +446,6 @@ constexpr std::int32_t RUN_WEIGHT_BIAS = 8 * 128; // eight lanes of one move
 struct NibbleTables {
     std::uint8_t low_up[16];
     std::uint8_t high_down[16];
-    std::uint8_t bits[16];
 };
 constexpr NibbleTables make_nibble_tables() {
     NibbleTables t{};
@@ -452,11 +453,28 @@ constexpr NibbleTables make_nibble_tables() {
         const int reversed = (n & 1) << 3 | (n & 2) << 1 | (n & 4) >> 1 | (n & 8) >> 3;
         t.low_up[n] = static_cast<std::uint8_t>(reversed << 4);
         t.high_down[n] = static_cast<std::uint8_t>(reversed);
-        t.bits[n] = static_cast<std::uint8_t>((n & 1) + (n >> 1 & 1) + (n >> 2 & 1) + (n >> 3));
     }
     return t;
 }
 alignas(16) constexpr NibbleTables NIBBLE = make_nibble_tables();
+
+// The cells of the lines from a square are counted by bytes: lanes 1..3 hold one cell a row at
+// most; lane 0, along a row, has the row's byte copied to all its bytes (SPREAD, by the row),
+// of which the k-th keeps bit k only.
+struct Spreads {
+    std::uint8_t of[8][32];
+};
+constexpr Spreads make_spreads() {
+    Spreads spreads{};
+    for (int row = 0; row < 8; ++row) {
+        for (int i = 0; i < 32; ++i) {
+            spreads.of[row][i] = static_cast<std::uint8_t>(i < 8 ? row : i % 16);
+        }
+    }
+    return spreads;
+}
+alignas(32) constexpr Spreads SPREAD = make_spreads();
+alignas(32) constexpr std::uint64_t BIT_OF_BYTE[4] = {0x8040201008040201u, ~0ull, ~0ull, ~0ull};
 
 inline __m256i load(const void* p) {
     return _mm256_load_si256(static_cast<const __m256i*>(p));
@@ -478,16 +496,6 @@ inline __m128i half_turn(__m128i x) {
 // The union of the four lanes, in both 64-bit halves... of the low 128 bits: [a | c, b | d].
 inline __m128i or_halves(__m256i x) {
     return _mm_or_si128(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
-}
-
-// The number of set bits of each lane, in its low byte.
-inline __m256i lane_bits(__m256i x) {
-    const __m256i table = _mm256_broadcastsi128_si256(load16(NIBBLE.bits));
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i per_byte = _mm256_add_epi8(
-        _mm256_shuffle_epi8(table, _mm256_and_si256(x, nibble)),
-        _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
-    return _mm256_sad_epu8(per_byte, _mm256_setzero_si256());
 }
 
 template <bool rising> [[gnu::always_inline]] inline __m256i shifted(__m256i x, __m256i by) {
@@ -558,51 +566,91 @@ struct Node {
         return to_mask(_mm_or_si128(two, _mm_unpackhi_epi64(two, two)));
     }
 
-    // The discs turned along four lines from square: the run of opponent discs next to it,
-    // when an own disc closes it.
-    static __m256i turned(int square, __m256i own, __m256i opp) {
+    // Along four lines from square: the cells short of the own disc that closes the run of
+    // opponent discs next to square, or the whole line when none does; and that disc.
+    struct Run {
+        __m256i cells;
+        __m256i closing;
+    };
+    static Run run_from(int square, __m256i own, __m256i opp) {
         const __m256i ray = load(RAY_TABLE[square].ray);
         const __m256i stop = _mm256_andnot_si256(opp, ray);
-        const __m256i nearest =
-            _mm256_and_si256(stop, _mm256_sub_epi64(_mm256_setzero_si256(), stop));
-        const __m256i open =
-            _mm256_cmpeq_epi64(_mm256_and_si256(nearest, own), _mm256_setzero_si256());
-        const __m256i short_of_end = _mm256_add_epi64(nearest, _mm256_set1_epi8(-1));
-        return _mm256_andnot_si256(open, _mm256_and_si256(ray, short_of_end));
+        // The own disc among the ray's, if it is the nearest that is not an opponent's.
+        const __m256i closing = _mm256_and_si256(_mm256_and_si256(ray, own),
+                                                 _mm256_sub_epi64(_mm256_setzero_si256(), stop));
+        return {_mm256_and_si256(ray, _mm256_add_epi64(closing, _mm256_set1_epi8(-1))), closing};
     }
 
-    // The weights of the turned discs of four lines, each lane's plus 128.
-    static __m256i run_weights(int square, __m256i turned) {
+    // The discs a run turns: none when it is not closed.
+    static __m256i turned(const Run& run) {
+        return _mm256_andnot_si256(_mm256_cmpeq_epi64(run.closing, _mm256_setzero_si256()),
+                                   run.cells);
+    }
+
+    // The weights of four runs' discs, each lane's plus 128, from their counts.
+    static __m256i run_weights(int square, __m256i cells) {
+        const __m256i bytes = _mm256_and_si256(
+            _mm256_shuffle_epi8(cells, load(SPREAD.of[square / 8])), load(BIT_OF_BYTE));
+        const __m256i counts =
+            _mm256_sad_epu8(_mm256_min_epu8(bytes, _mm256_set1_epi8(1)), _mm256_setzero_si256());
         // Lanes 0 and 2 look up their row in the low 8 bytes of their 16, 1 and 3 in the high;
         // the other bytes of the index pick nothing.
         const __m256i lane = _mm256_setr_epi64x(
             static_cast<long long>(0x8080808080808000), static_cast<long long>(0x8080808080808008),
             static_cast<long long>(0x8080808080808000), static_cast<long long>(0x8080808080808008));
-        const __m256i index = _mm256_or_si256(lane_bits(turned), lane);
-        return _mm256_sad_epu8(_mm256_shuffle_epi8(load(RUN_WEIGHT.of[square]), index),
-                               _mm256_setzero_si256());
+        return _mm256_sad_epu8(
+            _mm256_shuffle_epi8(load(RUN_WEIGHT.of[square]), _mm256_or_si256(counts, lane)),
+            _mm256_setzero_si256());
     }
 
+    // The eight lanes' weights, in four lanes.
+    static __m256i weights_of(int square, __m256i rising, __m256i falling) {
+        return _mm256_add_epi64(run_weights(square, rising), run_weights(63 - square, falling));
+    }
+    static std::int32_t gain_from(int square, std::int32_t weights) {
+        return SQUARE_WEIGHT.of[square] + 2 * (weights - RUN_WEIGHT_BIAS);
+    }
     static std::int32_t gain_of(int square, __m256i rising, __m256i falling) {
-        const __m256i sums =
-            _mm256_add_epi64(run_weights(square, rising), run_weights(63 - square, falling));
+        const __m256i lanes = weights_of(square, rising, falling);
         __m128i sum =
-            _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+            _mm_add_epi64(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
         sum = _mm_add_epi64(sum, _mm_unpackhi_epi64(sum, sum));
-        return SQUARE_WEIGHT.of[square] + 2 * (_mm_cvtsi128_si32(sum) - RUN_WEIGHT_BIAS);
+        return gain_from(square, _mm_cvtsi128_si32(sum));
+    }
+    __m256i weights_at(int square) const {
+        return weights_of(square, run_from(square, own4, opp4).cells,
+                          run_from(63 - square, own_turned4, opp_turned4).cells);
     }
 
     std::int32_t gain(int square) const {
-        return gain_of(square, turned(square, own4, opp4),
-                       turned(63 - square, own_turned4, opp_turned4));
+        return gain_of(square, run_from(square, own4, opp4).cells,
+                       run_from(63 - square, own_turned4, opp_turned4).cells);
     }
 
+    // Two moves' gains, summed side by side; with the eight vector registers of i686 that
+    // spills, and one after the other is faster there.
+#if defined(__x86_64__)
+    static constexpr bool SCORES_PAIRS = true;
+#else
     static constexpr bool SCORES_PAIRS = false;
-    Gains gains(int first, int second) const { return {gain(first), gain(second)}; }
+#endif
+    Gains gains(int first, int second) const {
+        const __m256i a = weights_at(first);
+        const __m256i b = weights_at(second);
+        // [a0 + a1, b0 + b1, a2 + a3, b2 + b3], then [a, b].
+        const __m256i halves =
+            _mm256_add_epi64(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b));
+        const __m128i sums =
+            _mm_add_epi64(_mm256_castsi256_si128(halves), _mm256_extracti128_si256(halves, 1));
+        return {gain_from(first, _mm_cvtsi128_si32(sums)),
+                gain_from(second, _mm_extract_epi32(sums, 2))};
+    }
 
     Played play(int square) const {
-        const __m256i rising = turned(square, own4, opp4);
-        const __m256i falling = turned(63 - square, own_turned4, opp_turned4);
+        const Run rising_run = run_from(square, own4, opp4);
+        const Run falling_run = run_from(63 - square, own_turned4, opp_turned4);
+        const __m256i rising = turned(rising_run);
+        const __m256i falling = turned(falling_run);
         // [rising, falling], each its four lanes' union; then each half joined by the other
         // turned half round: [turned, turned half round].
         const __m128i r = or_halves(rising);
@@ -612,7 +660,8 @@ struct Node {
         const __m128i placed = _mm_unpacklo_epi64(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[square])),
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[63 - square])));
-        return {to_mask(flips), gain_of(square, rising, falling), _mm_or_si128(flips, placed)};
+        return {to_mask(flips), gain_of(square, rising_run.cells, falling_run.cells),
+                _mm_or_si128(flips, placed)};
     }
 };
 
