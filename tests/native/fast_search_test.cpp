@@ -1,6 +1,9 @@
 // The program's search against the plain one: for each (position, side, level) the same move,
-// value, number of calls and of depth-0 calls, and the board unchanged. The normal run checks a
-// fixed slice; QUANDOR_FULL_DIFFERENTIAL=1 checks the full sample of over 10,000 triples.
+// value, number of calls and of depth-0 calls, and the board unchanged, with every code of the
+// program's search that the processor has. The normal run checks a fixed slice;
+// QUANDOR_FULL_DIFFERENTIAL=1 checks the full sample of over 10,000 triples.
+// QUANDOR_SEARCH_CODE=portable, avx2 or avx512 checks that code alone (and fails when the
+// processor lacks it).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -155,11 +158,27 @@ std::vector<SearchCode> available_codes() {
     return codes;
 }
 
+// Every available code, or the one named by QUANDOR_SEARCH_CODE.
+std::vector<SearchCode> codes_to_check() {
+    const char* named = std::getenv("QUANDOR_SEARCH_CODE");
+    if (named == nullptr || *named == '\0') {
+        return available_codes();
+    }
+    for (const SearchCode code : SEARCH_CODES) {
+        if (std::string(named) == search_code_name(code)) {
+            return {code};
+        }
+    }
+    ADD_FAILURE() << "QUANDOR_SEARCH_CODE=" << named << " names no code of the search";
+    return {};
+}
+
 // Selects a code for one test and restores the one before.
 class SelectedCode {
   public:
     explicit SelectedCode(SearchCode code) : before_(selected_search_code()) {
-        EXPECT_TRUE(select_search_code(code));
+        EXPECT_TRUE(select_search_code(code))
+            << "this processor cannot run the " << search_code_name(code) << " code";
     }
     ~SelectedCode() { select_search_code(before_); }
     SelectedCode(const SelectedCode&) = delete;
@@ -172,7 +191,7 @@ class SelectedCode {
 // Checks best_move, and search with windows drawn from rng, for every case and with every code
 // the processor has; reports the first few disagreements with their positions.
 void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
-    const std::vector<SearchCode> codes = available_codes();
+    const std::vector<SearchCode> codes = codes_to_check();
     int failures = 0;
     for (const Case& c : cases) {
         // Narrow and shifted windows exercise the fail-hard results at the root; an empty and
