@@ -4,7 +4,8 @@
 // but its count. The tree (search_tree.h), the scan order (lowest bit first is row-major), the
 // strict comparisons, the fail-hard result and the pass rule are those of the plain search in
 // oracle_search.cpp, so every result and every count is the same. The work at a node is done by
-// one of two workers: the portable one, or one with AVX-512 when the processor has it.
+// one of three workers: the portable one, or the fastest of those with AVX-512 and AVX2 that the
+// processor has.
 #include "engine/search.h"
 
 #include "engine/bitboard.h"
@@ -377,15 +378,17 @@ struct Node {
 
 #pragma GCC pop_options
 
+// With AVX2 came these bit instructions on every processor (Intel since Haswell, AMD since
+// Excavator); the compiler may use any of them here, and the processor is checked for all.
 #pragma GCC push_options
 #pragma GCC target("avx2,bmi,bmi2,popcnt,lzcnt")
 
 // With AVX2, a node works on the eight directions as two registers of four 64-bit lanes, one
 // for the rising directions +1, +7, +8, +9 and one for the falling ones -1, -7, -8, -9. AVX2
-// has no bit count per lane, so for the turned discs the falling lanes see the board turned
-// half round (bit i as bit 63 - i): there they rise too, and the nearest cell along every line
-// is a lowest bit. Turned so, a falling line from a square is the rising line of the same
-// direction from the opposite square (63 - square), with the same weights.
+// cannot find a lane's highest bit, so for the turned discs the falling lanes see the board
+// turned half round (bit i as bit 63 - i): there they rise too, and the nearest cell along
+// every line is a lowest bit. Turned so, a falling line from a square is the rising line of the
+// same direction from the opposite square (63 - square), with the same weights.
 namespace avx2 {
 
 using simd::RAY_TABLE;
@@ -493,7 +496,7 @@ inline __m128i half_turn(__m128i x) {
                                          _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble)));
 }
 
-// The union of the four lanes, in both 64-bit halves... of the low 128 bits: [a | c, b | d].
+// Lanes 0 | 2 and 1 | 3, as the two halves of 128 bits.
 inline __m128i or_halves(__m256i x) {
     return _mm_or_si128(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
 }
