@@ -1,11 +1,15 @@
 // The self-play workload of self_play.h for the plain search and the program's fast one in the
-// same run, the fast one also on its portable code. Reports search calls per second for each,
-// the slowest single move, and at the end the ratios of the rates.
+// same run, the fast one on each code this processor has (the fastest is the one the game uses).
+// Reports search calls per second for each, the slowest single move, and at the end the ratios
+// of the rates.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/self_play.h"
@@ -19,13 +23,12 @@ using BestMove = Move (*)(Board&, std::int32_t, std::int32_t, SearchStats*);
 Move oracle_best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
     return oracle::best_move(board, side, level, stats);
 }
+// The program's search on one code, whatever the processor's fastest; the code is selected
+// around the call so that the benchmarks may run in any order.
+template <SearchCode code>
 Move fast_best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
-    return best_move(board, side, level, stats);
-}
-// The program's search on its code for every processor, whatever this one has.
-Move portable_best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
     const SearchCode fastest = selected_search_code();
-    select_search_code(SearchCode::portable);
+    select_search_code(code);
     const Move m = best_move(board, side, level, stats);
     select_search_code(fastest);
     return m;
@@ -37,8 +40,7 @@ struct Measured {
     std::uint64_t calls = 0;
 };
 Measured plain;
-Measured fast;
-Measured portable;
+Measured fast[std::size(SEARCH_CODES)];
 
 void BM_SelfPlayLevel6(benchmark::State& state, BestMove choose, Measured* measured) {
     const std::vector<self_play::Opening> starts = self_play::game_starts();
@@ -80,14 +82,22 @@ void BM_SelfPlayLevel6(benchmark::State& state, BestMove choose, Measured* measu
 }
 BENCHMARK_CAPTURE(BM_SelfPlayLevel6, plain, oracle_best_move, &plain)
     ->Unit(benchmark::kMillisecond);
+
 // A pass of the fast search takes well under a second: a few of them, so that its slowest move
-// is the best of several tries.
-BENCHMARK_CAPTURE(BM_SelfPlayLevel6, fast, fast_best_move, &fast)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
-BENCHMARK_CAPTURE(BM_SelfPlayLevel6, portable, portable_best_move, &portable)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+// is the best of several tries. Only the codes this processor has.
+template <std::size_t index> void register_fast() {
+    constexpr SearchCode code = SEARCH_CODES[index];
+    if (search_code_available(code)) {
+        benchmark::RegisterBenchmark(
+            (std::string("BM_SelfPlayLevel6/fast_") + search_code_name(code)).c_str(),
+            BM_SelfPlayLevel6, fast_best_move<code>, &fast[index])
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(3.0);
+    }
+}
+template <std::size_t... indices> void register_all_fast(std::index_sequence<indices...>) {
+    (register_fast<indices>(), ...);
+}
 
 // Keeps the calls/s figures as reported, for the ratio printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
@@ -99,10 +109,14 @@ class Reporter : public benchmark::ConsoleReporter {
                 continue;
             }
             const std::string name = run.benchmark_name();
-            Measured& measured = name.find("/fast") != std::string::npos       ? fast
-                                 : name.find("/portable") != std::string::npos ? portable
-                                                                               : plain;
-            measured.calls_per_second = rate->second.value;
+            Measured* measured = &plain;
+            for (std::size_t i = 0; i < std::size(SEARCH_CODES); ++i) {
+                if (name.find(std::string("/fast_") + search_code_name(SEARCH_CODES[i])) !=
+                    std::string::npos) {
+                    measured = &fast[i];
+                }
+            }
+            measured->calls_per_second = rate->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -115,30 +129,27 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    register_all_fast(std::make_index_sequence<std::size(SEARCH_CODES)>());
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (plain.calls_per_second > 0 && fast.calls_per_second > 0) {
-        if (plain.calls != fast.calls) {
-            std::printf("the two searches made different numbers of calls: %llu and %llu\n",
-                        static_cast<unsigned long long>(plain.calls),
-                        static_cast<unsigned long long>(fast.calls));
+    for (std::size_t i = 0; i < std::size(SEARCH_CODES); ++i) {
+        const Measured& code = fast[i];
+        if (plain.calls_per_second <= 0 || code.calls_per_second <= 0) {
+            continue;
+        }
+        const char* name = search_code_name(SEARCH_CODES[i]);
+        if (plain.calls != code.calls) {
+            std::printf("the %s code made %llu calls, the plain search %llu\n", name,
+                        static_cast<unsigned long long>(code.calls),
+                        static_cast<unsigned long long>(plain.calls));
             return 1;
         }
-        std::printf("fast / plain search calls per second: %.1f\n",
-                    fast.calls_per_second / plain.calls_per_second);
-        std::printf("slowest level-6 move: plain %.2f ms, fast %.3f ms\n", plain.slowest_ms,
-                    fast.slowest_ms);
-    }
-    if (plain.calls_per_second > 0 && portable.calls_per_second > 0) {
-        if (plain.calls != portable.calls) {
-            std::printf("the portable code made %llu calls\n",
-                        static_cast<unsigned long long>(portable.calls));
-            return 1;
-        }
-        std::printf("fast search on its portable code: %.1f times the plain one, slowest move "
-                    "%.3f ms\n",
-                    portable.calls_per_second / plain.calls_per_second, portable.slowest_ms);
+        std::printf("fast search on its %s code: %.1f times the plain one; slowest level-6 move "
+                    "%.3f ms (plain %.2f ms)%s\n",
+                    name, code.calls_per_second / plain.calls_per_second, code.slowest_ms,
+                    plain.slowest_ms,
+                    SEARCH_CODES[i] == selected_search_code() ? ", the game's" : "");
     }
     return 0;
 }

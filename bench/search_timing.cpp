@@ -4,10 +4,10 @@
 // move and leave the board as they found it; every pass then times both without statistics, as
 // the game calls them.
 //
-//   search_timing [PASSES] [--portable]
+//   search_timing [PASSES] [--code portable|avx2|avx512]
 //
-// PASSES timed passes over the workload, 3 when not given; --portable runs the program's
-// search on its code for every processor instead of the fastest this one has.
+// PASSES timed passes over the workload, 3 when not given; --code runs the program's search on
+// the named code instead of the fastest this processor has (exit 2 when it lacks it).
 //
 // Prints calls per second of each search for every pass and the best, their ratio, and the
 // slowest move of each (a move's time is its best over the passes, so that a pause caused by
@@ -108,16 +108,27 @@ double millions_per_second(std::uint64_t calls, double ms) {
     return static_cast<double>(calls) / ms / 1000.0;
 }
 
+// The code named by text; false when there is none of that name.
+bool code_named(std::string_view text, SearchCode& code) {
+    for (const SearchCode c : SEARCH_CODES) {
+        if (text == search_code_name(c)) {
+            code = c;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int passes = 3;
-    bool portable = false;
+    SearchCode code = selected_search_code();
     bool usage = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--portable") {
-            portable = true;
+        if (arg == "--code" && i + 1 < argc && code_named(argv[i + 1], code)) {
+            ++i;
         } else if (i == 1 && std::atoi(argv[i]) > 0) {
             passes = std::atoi(argv[i]);
         } else {
@@ -125,14 +136,14 @@ int main(int argc, char** argv) {
         }
     }
     if (usage) {
-        std::fprintf(stderr, "usage: search_timing [PASSES] [--portable]\n");
+        std::fprintf(stderr, "usage: search_timing [PASSES] [--code portable|avx2|avx512]\n");
         return 2;
     }
-    if (portable) {
-        select_search_code(SearchCode::portable);
+    if (!select_search_code(code)) {
+        std::fprintf(stderr, "this processor cannot run the %s code\n", search_code_name(code));
+        return 2;
     }
-    std::printf("program's search code: %s\n",
-                selected_search_code() == SearchCode::avx512 ? "AVX-512" : "portable");
+    std::printf("program's search code: %s\n", search_code_name(selected_search_code()));
     const std::vector<self_play::Opening> starts = self_play::game_starts();
     std::vector<MoveRecord> records;
     if (!check_agreement(starts, records)) {

@@ -4,14 +4,15 @@
 // but its count. The tree (search_tree.h), the scan order (lowest bit first is row-major), the
 // strict comparisons, the fail-hard result and the pass rule are those of the plain search in
 // oracle_search.cpp, so every result and every count is the same. The work at a node is done by
-// one of two workers: the portable one, or one with AVX-512 when the processor has it.
+// one of three workers: the portable one, or the fastest of those with AVX-512 and AVX2 that the
+// processor has.
 #include "engine/search.h"
 
 #include "engine/bitboard.h"
 
-// The AVX-512 code, chosen at run time when the processor has it; GCC on x86 only.
+// The vector codes, chosen at run time when the processor has them; GCC on x86 only.
 #if defined(__GNUC__) && !defined(__clang__) && (defined(__i386__) || defined(__x86_64__))
-#define QUANDOR_SEARCH_AVX512 1
+#define QUANDOR_SEARCH_X86 1
 // GCC 12's own AVX-512 headers start some results from a deliberately undefined value.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -19,7 +20,7 @@
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 #else
-#define QUANDOR_SEARCH_AVX512 0
+#define QUANDOR_SEARCH_X86 0
 #endif
 
 namespace {
@@ -172,12 +173,49 @@ struct Node {
 
 } // namespace portable
 
-#if QUANDOR_SEARCH_AVX512
+#if QUANDOR_SEARCH_X86
+// What both vector workers use; a subset of both their instruction sets, so it inlines into
+// either.
+#pragma GCC push_options
+#pragma GCC target("sse4.1")
+namespace simd {
+
+struct SquareBits {
+    std::uint64_t of[64];
+};
+constexpr SquareBits make_square_bits() {
+    SquareBits bits{};
+    for (int square = 0; square < 64; ++square) {
+        bits.of[square] = 1ull << square;
+    }
+    return bits;
+}
+constexpr SquareBits SQUARE_BITS = make_square_bits();
+
+constexpr const bitboard_detail::SquareRays* RAY_TABLE = bitboard_detail::RAYS.data();
+
+// The low 64-bit lane as a mask.
+[[gnu::always_inline]] inline std::uint64_t to_mask(__m128i x) {
+#if defined(__x86_64__)
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(x));
+#else
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(x)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_extract_epi32(x, 1))) << 32;
+#endif
+}
+
+} // namespace simd
+#pragma GCC pop_options
+
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512cd,avx512bw,avx512dq,avx512vl")
 
 // With AVX-512, a node works on all eight directions at once, one 64-bit lane each.
 namespace avx512 {
+
+using simd::RAY_TABLE;
+using simd::SQUARE_BITS;
+using simd::to_mask;
 
 // Lanes in the order of RAYS: directions +1, +7, +8, +9, then -1, -7, -8, -9, as rotations
 // to the left (a shift right by k is a rotation left by 64 - k).
@@ -202,20 +240,6 @@ inline __m512i load(const void* p) {
     return _mm512_load_si512(p);
 }
 
-constexpr const bitboard_detail::SquareRays* RAY_TABLE = bitboard_detail::RAYS.data();
-
-struct SquareBits {
-    std::uint64_t of[64];
-};
-constexpr SquareBits make_square_bits() {
-    SquareBits bits{};
-    for (int square = 0; square < 64; ++square) {
-        bits.of[square] = 1ull << square;
-    }
-    return bits;
-}
-constexpr SquareBits SQUARE_BITS = make_square_bits();
-
 // The union of the eight lanes, in the low lane.
 inline __m128i or_lanes(__m512i lanes) {
     const __m256i four =
@@ -223,15 +247,6 @@ inline __m128i or_lanes(__m512i lanes) {
     const __m128i two =
         _mm_or_si128(_mm256_castsi256_si128(four), _mm256_extracti128_si256(four, 1));
     return _mm_or_si128(two, _mm_unpackhi_epi64(two, two));
-}
-
-inline std::uint64_t to_mask(__m128i x) {
-#if defined(__x86_64__)
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(x));
-#else
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(x)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_extract_epi32(x, 1))) << 32;
-#endif
 }
 
 // A move played: as for the portable worker, and the turned discs kept in a vector register
@@ -362,10 +377,311 @@ struct Node {
 } // namespace avx512
 
 #pragma GCC pop_options
+
+// With AVX2 came these bit instructions on every processor (Intel since Haswell, AMD since
+// Excavator); the compiler may use any of them here, and the processor is checked for all.
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,bmi2,popcnt,lzcnt")
+
+// With AVX2, a node works on the eight directions as two registers of four 64-bit lanes, one
+// for the rising directions +1, +7, +8, +9 and one for the falling ones -1, -7, -8, -9. AVX2
+// cannot find a lane's highest bit, so for the turned discs the falling lanes see the board
+// turned half round (bit i as bit 63 - i): there they rise too, and the nearest cell along
+// every line is a lowest bit. Turned so, a falling line from a square is the rising line of the
+// same direction from the opposite square (63 - square), with the same weights.
+namespace avx2 {
+
+using simd::RAY_TABLE;
+using simd::SQUARE_BITS;
+using simd::to_mask;
+
+constexpr bool weights_survive_half_turn() {
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 8; ++col) {
+            if (WEIGHTS[row][col] != WEIGHTS[7 - row][7 - col]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(weights_survive_half_turn());
+
+// The shift of each lane, for RAYS' directions 0..3 (and 4..7 the other way).
+alignas(32) constexpr std::uint64_t SHIFT[4] = {1, 7, 8, 9};
+constexpr std::uint64_t INNER = ~(bitboard_detail::COL_0 | bitboard_detail::COL_7);
+// Where a run of opponent discs may continue without passing the side of the board; the same
+// for a direction and its opposite.
+alignas(32) constexpr std::uint64_t RUN_CELLS[4] = {INNER, INNER, ~0ull, INNER};
+
+// RUN_WEIGHT[square][d][k]: the weights of the first k cells beyond square along rising
+// direction d when an own disc on the next cell closes them; when k is the length of the line
+// (none closes them), nothing. Plus 128, so that they fit unsigned bytes (the lowest sum is
+// -108) and add up with one instruction. 32 bytes a square, the rows of one register.
+struct RunWeights {
+    std::uint8_t of[64][4][8];
+};
+constexpr RunWeights make_run_weights() {
+    RunWeights table{};
+    for (int from = 0; from < 64; ++from) {
+        for (int d = 0; d < 4; ++d) {
+            int sum = 0;
+            int row = from / 8 + bitboard_detail::RAY_ROW[d];
+            int col = from % 8 + bitboard_detail::RAY_COL[d];
+            for (int k = 0; k < 8; ++k) {
+                const bool closable = row >= 0 && row < 8 && col >= 0 && col < 8;
+                table.of[from][d][k] = static_cast<std::uint8_t>(128 + (closable ? sum : 0));
+                if (closable) {
+                    sum += WEIGHTS[row][col];
+                    row += bitboard_detail::RAY_ROW[d];
+                    col += bitboard_detail::RAY_COL[d];
+                }
+            }
+        }
+    }
+    return table;
+}
+alignas(32) constexpr RunWeights RUN_WEIGHT = make_run_weights();
+constexpr std::int32_t RUN_WEIGHT_BIAS = 8 * 128; // eight lanes of one move
+
+// The bits of a byte's low nibble reversed into the high nibble, and of the high nibble into
+// the low one.
+struct NibbleTables {
+    std::uint8_t low_up[16];
+    std::uint8_t high_down[16];
+};
+constexpr NibbleTables make_nibble_tables() {
+    NibbleTables t{};
+    for (int n = 0; n < 16; ++n) {
+        const int reversed = (n & 1) << 3 | (n & 2) << 1 | (n & 4) >> 1 | (n & 8) >> 3;
+        t.low_up[n] = static_cast<std::uint8_t>(reversed << 4);
+        t.high_down[n] = static_cast<std::uint8_t>(reversed);
+    }
+    return t;
+}
+alignas(16) constexpr NibbleTables NIBBLE = make_nibble_tables();
+
+// The cells of the lines from a square are counted by bytes: lanes 1..3 hold one cell a row at
+// most; lane 0, along a row, has the row's byte copied to all its bytes (SPREAD, by the row),
+// of which the k-th keeps bit k only.
+struct Spreads {
+    std::uint8_t of[8][32];
+};
+constexpr Spreads make_spreads() {
+    Spreads spreads{};
+    for (int row = 0; row < 8; ++row) {
+        for (int i = 0; i < 32; ++i) {
+            spreads.of[row][i] = static_cast<std::uint8_t>(i < 8 ? row : i % 16);
+        }
+    }
+    return spreads;
+}
+alignas(32) constexpr Spreads SPREAD = make_spreads();
+alignas(32) constexpr std::uint64_t BIT_OF_BYTE[4] = {0x8040201008040201u, ~0ull, ~0ull, ~0ull};
+
+inline __m256i load(const void* p) {
+    return _mm256_load_si256(static_cast<const __m256i*>(p));
+}
+inline __m128i load16(const void* p) {
+    return _mm_load_si128(static_cast<const __m128i*>(p));
+}
+
+// Both 64-bit lanes turned half round.
+inline __m128i half_turn(__m128i x) {
+    const __m128i bytes =
+        _mm_shuffle_epi8(x, _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    return _mm_or_si128(_mm_shuffle_epi8(load16(NIBBLE.low_up), _mm_and_si128(bytes, nibble)),
+                        _mm_shuffle_epi8(load16(NIBBLE.high_down),
+                                         _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble)));
+}
+
+// Lanes 0 | 2 and 1 | 3, as the two halves of 128 bits.
+inline __m128i or_halves(__m256i x) {
+    return _mm_or_si128(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
+}
+
+template <bool rising> [[gnu::always_inline]] inline __m256i shifted(__m256i x, __m256i by) {
+    if constexpr (rising) {
+        return _mm256_sllv_epi64(x, by);
+    } else {
+        return _mm256_srlv_epi64(x, by);
+    }
+}
+
+// A move played: as for the portable worker, and the board's change, new disc included, in a
+// vector register for the child's node: as it is in the low lane, turned half round in the
+// high one.
+struct Played {
+    std::uint64_t flips;
+    std::int32_t gain;
+    __m128i placed;
+};
+
+struct Node {
+    __m256i own4; // the board as it is, in every lane
+    __m256i opp4;
+    __m256i own_turned4; // turned half round
+    __m256i opp_turned4;
+
+    Node(std::uint64_t own, std::uint64_t opp) {
+        const __m128i both =
+            _mm_set_epi64x(static_cast<long long>(opp), static_cast<long long>(own));
+        const __m128i turned = half_turn(both);
+        own4 = _mm256_broadcastq_epi64(both);
+        opp4 = _mm256_broadcastq_epi64(_mm_unpackhi_epi64(both, both));
+        own_turned4 = _mm256_broadcastq_epi64(turned);
+        opp_turned4 = _mm256_broadcastq_epi64(_mm_unpackhi_epi64(turned, turned));
+    }
+    Node(__m256i own, __m256i opp, __m256i own_turned, __m256i opp_turned)
+        : own4(own), opp4(opp), own_turned4(own_turned), opp_turned4(opp_turned) {}
+
+    Node child(int, const Played& p) const {
+        const __m256i placed = _mm256_broadcastq_epi64(p.placed);
+        const __m256i placed_turned =
+            _mm256_broadcastq_epi64(_mm_unpackhi_epi64(p.placed, p.placed));
+        return Node(_mm256_andnot_si256(placed, opp4), _mm256_or_si256(own4, placed),
+                    _mm256_andnot_si256(placed_turned, opp_turned4),
+                    _mm256_or_si256(own_turned4, placed_turned));
+    }
+
+    // Own discs and the runs of opponent discs next to them, grown by doubling as in the
+    // AVX-512 worker; shifts drop what would wrap round the board.
+    template <bool rising>
+    [[gnu::always_inline]] __m256i moves_along(__m256i shift, __m256i runs, __m256i empty) const {
+        const __m256i shift2 = _mm256_add_epi64(shift, shift);
+        const __m256i pairs = _mm256_and_si256(runs, shifted<rising>(runs, shift));
+        const __m256i quads = _mm256_and_si256(pairs, shifted<rising>(pairs, shift2));
+        __m256i grown = _mm256_or_si256(own4, _mm256_and_si256(shifted<rising>(own4, shift), runs));
+        grown = _mm256_or_si256(grown, _mm256_and_si256(shifted<rising>(grown, shift2), pairs));
+        grown = _mm256_or_si256(
+            grown,
+            _mm256_and_si256(shifted<rising>(grown, _mm256_add_epi64(shift2, shift2)), quads));
+        return _mm256_and_si256(shifted<rising>(_mm256_and_si256(grown, runs), shift), empty);
+    }
+
+    std::uint64_t moves() const {
+        const __m256i shift = load(SHIFT);
+        const __m256i runs = _mm256_and_si256(opp4, load(RUN_CELLS));
+        const __m256i empty = _mm256_xor_si256(_mm256_or_si256(own4, opp4), _mm256_set1_epi8(-1));
+        const __m128i two = or_halves(_mm256_or_si256(moves_along<true>(shift, runs, empty),
+                                                      moves_along<false>(shift, runs, empty)));
+        return to_mask(_mm_or_si128(two, _mm_unpackhi_epi64(two, two)));
+    }
+
+    // Along four lines from square: the cells short of the own disc that closes the run of
+    // opponent discs next to square, or the whole line when none does; and that disc.
+    struct Run {
+        __m256i cells;
+        __m256i closing;
+    };
+    static Run run_from(int square, __m256i own, __m256i opp) {
+        const __m256i ray = load(RAY_TABLE[square].ray);
+        const __m256i stop = _mm256_andnot_si256(opp, ray);
+        // The own disc among the ray's, if it is the nearest that is not an opponent's.
+        const __m256i closing = _mm256_and_si256(_mm256_and_si256(ray, own),
+                                                 _mm256_sub_epi64(_mm256_setzero_si256(), stop));
+        return {_mm256_and_si256(ray, _mm256_add_epi64(closing, _mm256_set1_epi8(-1))), closing};
+    }
+
+    // The discs a run turns: none when it is not closed.
+    static __m256i turned(const Run& run) {
+        return _mm256_andnot_si256(_mm256_cmpeq_epi64(run.closing, _mm256_setzero_si256()),
+                                   run.cells);
+    }
+
+    // The weights of four runs' discs, each lane's plus 128, from their counts.
+    static __m256i run_weights(int square, __m256i cells) {
+        const __m256i bytes = _mm256_and_si256(
+            _mm256_shuffle_epi8(cells, load(SPREAD.of[square / 8])), load(BIT_OF_BYTE));
+        const __m256i counts =
+            _mm256_sad_epu8(_mm256_min_epu8(bytes, _mm256_set1_epi8(1)), _mm256_setzero_si256());
+        // Lanes 0 and 2 look up their row in the low 8 bytes of their 16, 1 and 3 in the high;
+        // the other bytes of the index pick nothing.
+        const __m256i lane = _mm256_setr_epi64x(
+            static_cast<long long>(0x8080808080808000), static_cast<long long>(0x8080808080808008),
+            static_cast<long long>(0x8080808080808000), static_cast<long long>(0x8080808080808008));
+        return _mm256_sad_epu8(
+            _mm256_shuffle_epi8(load(RUN_WEIGHT.of[square]), _mm256_or_si256(counts, lane)),
+            _mm256_setzero_si256());
+    }
+
+    // The eight lanes' weights, in four lanes.
+    static __m256i weights_of(int square, __m256i rising, __m256i falling) {
+        return _mm256_add_epi64(run_weights(square, rising), run_weights(63 - square, falling));
+    }
+    static std::int32_t gain_from(int square, std::int32_t weights) {
+        return SQUARE_WEIGHT.of[square] + 2 * (weights - RUN_WEIGHT_BIAS);
+    }
+    static std::int32_t gain_of(int square, __m256i rising, __m256i falling) {
+        const __m256i lanes = weights_of(square, rising, falling);
+        __m128i sum =
+            _mm_add_epi64(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+        sum = _mm_add_epi64(sum, _mm_unpackhi_epi64(sum, sum));
+        return gain_from(square, _mm_cvtsi128_si32(sum));
+    }
+    __m256i weights_at(int square) const {
+        return weights_of(square, run_from(square, own4, opp4).cells,
+                          run_from(63 - square, own_turned4, opp_turned4).cells);
+    }
+
+    std::int32_t gain(int square) const {
+        return gain_of(square, run_from(square, own4, opp4).cells,
+                       run_from(63 - square, own_turned4, opp_turned4).cells);
+    }
+
+    // Two moves' gains, summed side by side; with the eight vector registers of i686 that
+    // spills, and one after the other is faster there.
+#if defined(__x86_64__)
+    static constexpr bool SCORES_PAIRS = true;
+#else
+    static constexpr bool SCORES_PAIRS = false;
+#endif
+    Gains gains(int first, int second) const {
+        const __m256i a = weights_at(first);
+        const __m256i b = weights_at(second);
+        // [a0 + a1, b0 + b1, a2 + a3, b2 + b3], then [a, b].
+        const __m256i halves =
+            _mm256_add_epi64(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b));
+        const __m128i sums =
+            _mm_add_epi64(_mm256_castsi256_si128(halves), _mm256_extracti128_si256(halves, 1));
+        return {gain_from(first, _mm_cvtsi128_si32(sums)),
+                gain_from(second, _mm_extract_epi32(sums, 2))};
+    }
+
+    Played play(int square) const {
+        const Run rising_run = run_from(square, own4, opp4);
+        const Run falling_run = run_from(63 - square, own_turned4, opp_turned4);
+        const __m256i rising = turned(rising_run);
+        const __m256i falling = turned(falling_run);
+        // [rising, falling], each its four lanes' union; then each half joined by the other
+        // turned half round: [turned, turned half round].
+        const __m128i r = or_halves(rising);
+        const __m128i f = or_halves(falling);
+        const __m128i both = _mm_or_si128(_mm_unpacklo_epi64(r, f), _mm_unpackhi_epi64(r, f));
+        const __m128i flips = _mm_or_si128(both, _mm_shuffle_epi32(half_turn(both), 0x4E));
+        const __m128i placed = _mm_unpacklo_epi64(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[square])),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[63 - square])));
+        return {to_mask(flips), gain_of(square, rising_run.cells, falling_run.cells),
+                _mm_or_si128(flips, placed)};
+    }
+};
+
+#include "engine/search_tree.h"
+
+} // namespace avx2
+
+#pragma GCC pop_options
 #endif
 
 SearchCode fastest_code() {
-    return search_code_available(SearchCode::avx512) ? SearchCode::avx512 : SearchCode::portable;
+    for (const SearchCode code : {SearchCode::avx512, SearchCode::avx2}) {
+        if (search_code_available(code)) {
+            return code;
+        }
+    }
+    return SearchCode::portable;
 }
 SearchCode selected_code = fastest_code();
 
@@ -380,9 +696,12 @@ std::int32_t search(Board& board, std::int32_t side, std::int32_t depth, std::in
                     std::int32_t beta, SearchStats* stats) {
     const Bitboard b = to_bitboard(board, side);
     const std::int32_t eval = weight_of(b.own) - weight_of(b.opp);
-#if QUANDOR_SEARCH_AVX512
+#if QUANDOR_SEARCH_X86
     if (selected_code == SearchCode::avx512) {
         return avx512::search_from(b.own, b.opp, eval, depth, alpha, beta, stats);
+    }
+    if (selected_code == SearchCode::avx2) {
+        return avx2::search_from(b.own, b.opp, eval, depth, alpha, beta, stats);
     }
 #endif
     return portable::search_from(b.own, b.opp, eval, depth, alpha, beta, stats);
@@ -391,9 +710,12 @@ std::int32_t search(Board& board, std::int32_t side, std::int32_t depth, std::in
 Move best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
     const Bitboard b = to_bitboard(board, side);
     const std::int32_t eval = weight_of(b.own) - weight_of(b.opp);
-#if QUANDOR_SEARCH_AVX512
+#if QUANDOR_SEARCH_X86
     if (selected_code == SearchCode::avx512) {
         return avx512::best_move_from(b.own, b.opp, eval, level, stats);
+    }
+    if (selected_code == SearchCode::avx2) {
+        return avx2::best_move_from(b.own, b.opp, eval, level, stats);
     }
 #endif
     return portable::best_move_from(b.own, b.opp, eval, level, stats);
@@ -403,8 +725,19 @@ bool search_code_available(SearchCode code) {
     switch (code) {
     case SearchCode::portable:
         return true;
+    case SearchCode::avx2:
+#if QUANDOR_SEARCH_X86
+        // The runtime library's check also asks the system (XGETBV) whether it saves the
+        // vector registers the code uses.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+               __builtin_cpu_supports("lzcnt");
+#else
+        return false;
+#endif
     case SearchCode::avx512:
-#if QUANDOR_SEARCH_AVX512
+#if QUANDOR_SEARCH_X86
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
                __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
@@ -414,6 +747,18 @@ bool search_code_available(SearchCode code) {
 #endif
     }
     return false;
+}
+
+const char* search_code_name(SearchCode code) {
+    switch (code) {
+    case SearchCode::portable:
+        return "portable";
+    case SearchCode::avx2:
+        return "avx2";
+    case SearchCode::avx512:
+        return "avx512";
+    }
+    return "?";
 }
 
 bool select_search_code(SearchCode code) {

@@ -1,6 +1,9 @@
 // The program's search against the plain one: for each (position, side, level) the same move,
-// value, number of calls and of depth-0 calls, and the board unchanged. The normal run checks a
-// fixed slice; QUANDOR_FULL_DIFFERENTIAL=1 checks the full sample of over 10,000 triples.
+// value, number of calls and of depth-0 calls, and the board unchanged, with every code of the
+// program's search that the processor has. The normal run checks a fixed slice;
+// QUANDOR_FULL_DIFFERENTIAL=1 checks the full sample of over 10,000 triples.
+// QUANDOR_SEARCH_CODE=portable, avx2 or avx512 checks that code alone (and fails when the
+// processor lacks it).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -144,10 +147,10 @@ std::string difference(const Outcome& fast, const Outcome& plain) {
     return out.str();
 }
 
-// The instruction sets of the program's search that this processor can run.
+// The instruction sets of the program's search that this processor can run, slowest first.
 std::vector<SearchCode> available_codes() {
     std::vector<SearchCode> codes;
-    for (const SearchCode code : {SearchCode::portable, SearchCode::avx512}) {
+    for (const SearchCode code : SEARCH_CODES) {
         if (search_code_available(code)) {
             codes.push_back(code);
         }
@@ -155,15 +158,27 @@ std::vector<SearchCode> available_codes() {
     return codes;
 }
 
-const char* code_name(SearchCode code) {
-    return code == SearchCode::avx512 ? "avx512" : "portable";
+// Every available code, or the one named by QUANDOR_SEARCH_CODE.
+std::vector<SearchCode> codes_to_check() {
+    const char* named = std::getenv("QUANDOR_SEARCH_CODE");
+    if (named == nullptr || *named == '\0') {
+        return available_codes();
+    }
+    for (const SearchCode code : SEARCH_CODES) {
+        if (std::string(named) == search_code_name(code)) {
+            return {code};
+        }
+    }
+    ADD_FAILURE() << "QUANDOR_SEARCH_CODE=" << named << " names no code of the search";
+    return {};
 }
 
 // Selects a code for one test and restores the one before.
 class SelectedCode {
   public:
     explicit SelectedCode(SearchCode code) : before_(selected_search_code()) {
-        EXPECT_TRUE(select_search_code(code));
+        EXPECT_TRUE(select_search_code(code))
+            << "this processor cannot run the " << search_code_name(code) << " code";
     }
     ~SelectedCode() { select_search_code(before_); }
     SelectedCode(const SelectedCode&) = delete;
@@ -176,7 +191,7 @@ class SelectedCode {
 // Checks best_move, and search with windows drawn from rng, for every case and with every code
 // the processor has; reports the first few disagreements with their positions.
 void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
-    const std::vector<SearchCode> codes = available_codes();
+    const std::vector<SearchCode> codes = codes_to_check();
     int failures = 0;
     for (const Case& c : cases) {
         // Narrow and shifted windows exercise the fail-hard results at the root; an empty and
@@ -209,7 +224,7 @@ void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
                 }
             }
             if (!code_diff.empty()) {
-                diff += std::string(" [") + code_name(code) + "]" + code_diff;
+                diff += std::string(" [") + search_code_name(code) + "]" + code_diff;
             }
         }
         if (!diff.empty() && ++failures <= 10) {
@@ -222,10 +237,13 @@ void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
 
 TEST(FastSearch, RunsOnEveryProcessorAndPrefersTheFastestCode) {
     EXPECT_TRUE(search_code_available(SearchCode::portable));
-    const SearchCode fastest =
-        search_code_available(SearchCode::avx512) ? SearchCode::avx512 : SearchCode::portable;
+    const SearchCode fastest = available_codes().back();
     EXPECT_EQ(selected_search_code(), fastest);
-    std::printf("search code on this processor: %s\n", code_name(fastest));
+    std::printf("search codes on this processor:");
+    for (const SearchCode code : available_codes()) {
+        std::printf(" %s", search_code_name(code));
+    }
+    std::printf("; the search uses %s\n", search_code_name(fastest));
 }
 
 TEST(FastSearch, AgreesWithThePlainSearchOnSpecialPositions) {
