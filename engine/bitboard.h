@@ -86,10 +86,15 @@ ray_deltas(const std::int32_t (&of)[DIRECTION_COUNT]) {
 inline constexpr auto RAY_ROW = ray_deltas(DIRECTIONS.row);
 inline constexpr auto RAY_COL = ray_deltas(DIRECTIONS.col);
 
+// How the cell index changes along direction d.
+constexpr int ray_step(int d) {
+    return RAY_ROW[d] * BOARD_SIDE + RAY_COL[d];
+}
+
 constexpr bool rays_in_index_order() {
     constexpr int steps[DIRECTION_COUNT] = {1, 7, 8, 9, -1, -7, -8, -9};
     for (int d = 0; d < DIRECTION_COUNT; ++d) {
-        if (RAY_ROW[d] * BOARD_SIDE + RAY_COL[d] != steps[d]) {
+        if (ray_step(d) != steps[d]) {
             return false;
         }
     }

@@ -219,7 +219,12 @@ using simd::to_mask;
 
 // Lanes in the order of RAYS: directions +1, +7, +8, +9, then -1, -7, -8, -9, as rotations
 // to the left (a shift right by k is a rotation left by 64 - k).
-alignas(64) constexpr std::uint64_t ROTATE[8] = {1, 7, 8, 9, 63, 57, 56, 55};
+constexpr std::uint64_t rotation(int d) {
+    return static_cast<std::uint64_t>((bitboard_detail::ray_step(d) + 64) % 64);
+}
+alignas(64) constexpr std::uint64_t ROTATE[8] = {rotation(0), rotation(1), rotation(2),
+                                                 rotation(3), rotation(4), rotation(5),
+                                                 rotation(6), rotation(7)};
 
 // The bits a rotation brings round from the other end, which a shift would have dropped.
 constexpr std::uint64_t wrapped(int d) {
@@ -408,7 +413,9 @@ constexpr bool weights_survive_half_turn() {
 static_assert(weights_survive_half_turn());
 
 // The shift of each lane, for RAYS' directions 0..3 (and 4..7 the other way).
-alignas(32) constexpr std::uint64_t SHIFT[4] = {1, 7, 8, 9};
+alignas(32) constexpr std::uint64_t SHIFT[4] = {
+    bitboard_detail::ray_step(0), bitboard_detail::ray_step(1), bitboard_detail::ray_step(2),
+    bitboard_detail::ray_step(3)};
 constexpr std::uint64_t INNER = ~(bitboard_detail::COL_0 | bitboard_detail::COL_7);
 // Where a run of opponent discs may continue without passing the side of the board; the same
 // for a direction and its opposite.
