@@ -273,7 +273,7 @@ TEST(ExpandEnvironment, TakesA511CharacterExpansionOnlyWhenTheSystemSaysItFits) 
 // whatever it gets, so both steps can be seen.
 struct Posted {
     UINT message;
-    DWORD at;
+    long long at; // steady_ms
 };
 
 class GameWindowThread {
@@ -317,7 +317,7 @@ class GameWindowThread {
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
                 if (message.hwnd == window_) {
                     EnterCriticalSection(&lock_);
-                    posted_.push_back({message.message, GetTickCount()});
+                    posted_.push_back({message.message, steady_ms()});
                     LeaveCriticalSection(&lock_);
                 }
                 if (message.message == WM_QUIT && ends_on_quit_) {
@@ -362,9 +362,9 @@ TEST_F(CloseRunningInstances, PostsQuitThenDestroyToTheFirstGame) {
     GameWindowThread& reached = first_found ? first : second;
     GameWindowThread& other = first_found ? second : first;
 
-    const DWORD start = GetTickCount();
+    const long long start = steady_ms();
     close_running_instances();
-    const DWORD took = GetTickCount() - start;
+    const long long took = steady_ms() - start;
 
     wait_until([&] { return reached.posted().size() >= 2; }); // the thread takes the last one
     const std::vector<Posted> posted = reached.posted();
@@ -373,8 +373,8 @@ TEST_F(CloseRunningInstances, PostsQuitThenDestroyToTheFirstGame) {
     EXPECT_EQ(posted[1].message, static_cast<UINT>(WM_DESTROY));
     // The game has the first wait to leave its loop before it is asked again, and the second
     // one before the caller goes on.
-    EXPECT_GE(posted[1].at - posted[0].at, 300u);
-    EXPECT_GE(took, 650u);
+    EXPECT_GE(posted[1].at - posted[0].at, 300);
+    EXPECT_GE(took, 650);
     EXPECT_TRUE(other.posted().empty()) << "only the first game is reached";
 }
 
