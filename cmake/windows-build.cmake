@@ -9,6 +9,11 @@ add_link_options(-static -Wl,--gc-sections "$<$<CONFIG:MinSizeRel>:-s>")
 option(QUANDOR_NO_EXCEPTIONS "Compile without exceptions and RTTI" OFF)
 if(QUANDOR_NO_EXCEPTIONS)
     add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions;-fno-rtti>")
+    # Then nothing is unwound, and the 32-bit program needs no unwind tables (the 64-bit one
+    # keeps them: there they belong to the calling convention).
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-fno-asynchronous-unwind-tables>")
+    endif()
 endif()
 
 # The same commit gives the same file, whatever the time, the folders or the user: no link time
