@@ -4,8 +4,8 @@
 // but its count. The tree (search_tree.h), the scan order (lowest bit first is row-major), the
 // strict comparisons, the fail-hard result and the pass rule are those of the plain search in
 // oracle_search.cpp, so every result and every count is the same. The work at a node is done by
-// one of three workers: the portable one, or the fastest of those with AVX-512 and AVX2 that the
-// processor has.
+// one of four workers: the portable one, or the fastest of those with AVX-512, AVX2 and SSSE3
+// that the processor has.
 #include "engine/search.h"
 
 #include "engine/bitboard.h"
@@ -19,6 +19,7 @@
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#include <cpuid.h>
 #else
 #define QUANDOR_SEARCH_X86 0
 #endif
@@ -174,10 +175,10 @@ struct Node {
 } // namespace portable
 
 #if QUANDOR_SEARCH_X86
-// What both vector workers use; a subset of both their instruction sets, so it inlines into
-// either.
+// What the vector workers share: tables, and code in a subset of all their instruction sets,
+// so that it inlines into each.
 #pragma GCC push_options
-#pragma GCC target("sse4.1")
+#pragma GCC target("ssse3")
 namespace simd {
 
 struct SquareBits {
@@ -200,11 +201,282 @@ constexpr const bitboard_detail::SquareRays* RAY_TABLE = bitboard_detail::RAYS.d
     return static_cast<std::uint64_t>(_mm_cvtsi128_si64(x));
 #else
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(x)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_extract_epi32(x, 1))) << 32;
+           static_cast<std::uint64_t>(
+               static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(x, 1))))
+               << 32;
 #endif
 }
 
+inline __m128i load16(const void* p) {
+    return _mm_load_si128(static_cast<const __m128i*>(p));
+}
+
+// The SSSE3 and AVX2 workers find the nearest cell along a line as a lowest bit, which is
+// where it is for the rising directions +1, +7, +8, +9. For the falling ones -1, -7, -8, -9
+// they see the board turned half round (bit i as bit 63 - i): there those rise too. Turned so,
+// a falling line from a square is the rising line of the same direction from the opposite
+// square (63 - square), with the same weights.
+constexpr bool weights_survive_half_turn() {
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 8; ++col) {
+            if (WEIGHTS[row][col] != WEIGHTS[7 - row][7 - col]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(weights_survive_half_turn());
+
+constexpr std::uint64_t INNER = ~(bitboard_detail::COL_0 | bitboard_detail::COL_7);
+// Where a run of opponent discs along rising direction d may continue without passing the side
+// of the board; the same for the opposite direction, and so on the turned board.
+alignas(32) constexpr std::uint64_t RUN_CELLS[4] = {INNER, INNER, ~0ull, INNER};
+
+// RUN_WEIGHT[square][d][k]: the weights of the first k cells beyond square along rising
+// direction d when an own disc on the next cell closes them; when k is the length of the line
+// (none closes them), nothing. Plus 128, so that they fit unsigned bytes (the lowest sum is
+// -108) and add up with one instruction. 32 bytes a square, the rows of one register.
+struct RunWeights {
+    std::uint8_t of[64][4][8];
+};
+constexpr RunWeights make_run_weights() {
+    RunWeights table{};
+    for (int from = 0; from < 64; ++from) {
+        for (int d = 0; d < 4; ++d) {
+            int sum = 0;
+            int row = from / 8 + bitboard_detail::RAY_ROW[d];
+            int col = from % 8 + bitboard_detail::RAY_COL[d];
+            for (int k = 0; k < 8; ++k) {
+                const bool closable = row >= 0 && row < 8 && col >= 0 && col < 8;
+                table.of[from][d][k] = static_cast<std::uint8_t>(128 + (closable ? sum : 0));
+                if (closable) {
+                    sum += WEIGHTS[row][col];
+                    row += bitboard_detail::RAY_ROW[d];
+                    col += bitboard_detail::RAY_COL[d];
+                }
+            }
+        }
+    }
+    return table;
+}
+alignas(32) constexpr RunWeights RUN_WEIGHT = make_run_weights();
+constexpr std::int32_t RUN_WEIGHT_BIAS = 8 * 128; // eight lanes of one move
+
+// The bits of a byte's low nibble reversed into the high nibble, and of the high nibble into
+// the low one.
+struct NibbleTables {
+    std::uint8_t low_up[16];
+    std::uint8_t high_down[16];
+};
+constexpr NibbleTables make_nibble_tables() {
+    NibbleTables t{};
+    for (int n = 0; n < 16; ++n) {
+        const int reversed = (n & 1) << 3 | (n & 2) << 1 | (n & 4) >> 1 | (n & 8) >> 3;
+        t.low_up[n] = static_cast<std::uint8_t>(reversed << 4);
+        t.high_down[n] = static_cast<std::uint8_t>(reversed);
+    }
+    return t;
+}
+alignas(16) constexpr NibbleTables NIBBLE = make_nibble_tables();
+
+// The cells of the lines from a square are counted by bytes: lanes 1..3 hold one cell a row at
+// most; lane 0, along a row, has the row's byte copied to all its bytes (SPREAD, by the row),
+// of which the k-th keeps bit k only.
+struct Spreads {
+    std::uint8_t of[8][32];
+};
+constexpr Spreads make_spreads() {
+    Spreads spreads{};
+    for (int row = 0; row < 8; ++row) {
+        for (int i = 0; i < 32; ++i) {
+            spreads.of[row][i] = static_cast<std::uint8_t>(i < 8 ? row : i % 16);
+        }
+    }
+    return spreads;
+}
+alignas(32) constexpr Spreads SPREAD = make_spreads();
+alignas(32) constexpr std::uint64_t BIT_OF_BYTE[4] = {0x8040201008040201u, ~0ull, ~0ull, ~0ull};
+
+
+// Both 64-bit lanes turned half round.
+inline __m128i half_turn(__m128i x) {
+    const __m128i bytes =
+        _mm_shuffle_epi8(x, _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    return _mm_or_si128(_mm_shuffle_epi8(load16(NIBBLE.low_up), _mm_and_si128(bytes, nibble)),
+                        _mm_shuffle_epi8(load16(NIBBLE.high_down),
+                                         _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble)));
+}
+
 } // namespace simd
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("ssse3")
+
+// With SSSE3 (Intel since Core 2, AMD since Bobcat and Bulldozer), a register holds two 64-bit
+// lanes. For the legal moves, a direction and its opposite go side by side: the board as it is
+// and the board turned half round, shifted alike. For a move's lines, the four rising lines as
+// the AVX2 worker has them, in two registers, and the four falling ones on the turned board.
+namespace ssse3 {
+
+using simd::BIT_OF_BYTE;
+using simd::half_turn;
+using simd::load16;
+using simd::RAY_TABLE;
+using simd::RUN_CELLS;
+using simd::RUN_WEIGHT;
+using simd::RUN_WEIGHT_BIAS;
+using simd::SPREAD;
+using simd::SQUARE_BITS;
+using simd::to_mask;
+
+// A move played: as for the AVX2 worker.
+struct Played {
+    std::uint64_t flips;
+    std::int32_t gain;
+    __m128i placed;
+};
+
+// Both lanes all ones where the lane's top bit is set, else 0.
+inline __m128i sign_of(__m128i x) {
+    return _mm_shuffle_epi32(_mm_srai_epi32(x, 31), 0xF5);
+}
+
+// Along two of a square's lines, lanes as in its rays: the cells short of the own disc that
+// closes the run of opponent discs next to the square, or the whole line when none does; and
+// the discs the move turns there.
+struct Runs {
+    __m128i cells;
+    __m128i turned;
+};
+[[gnu::always_inline]] inline Runs runs_along(__m128i ray, __m128i own, __m128i opp) {
+    const __m128i stop = _mm_andnot_si128(opp, ray);
+    // The own disc among the ray's, if it is the nearest that is not an opponent's.
+    const __m128i closing =
+        _mm_and_si128(_mm_and_si128(ray, own), _mm_sub_epi64(_mm_setzero_si128(), stop));
+    // All ones when nothing closes the run; else below the closing disc.
+    const __m128i below = _mm_add_epi64(closing, _mm_set1_epi8(-1));
+    const __m128i cells = _mm_and_si128(ray, below);
+    return {cells, _mm_andnot_si128(sign_of(below), cells)};
+}
+
+// The weights of the discs of two runs, each lane's plus 128, from their counts: lines 0 and 1
+// of a square (first), or 2 and 3, in the table's rows for that square.
+template <bool first>
+[[gnu::always_inline]] inline __m128i run_weights(int square, __m128i cells) {
+    __m128i bytes = cells;
+    if constexpr (first) {
+        bytes = _mm_and_si128(_mm_shuffle_epi8(cells, load16(SPREAD.of[square / 8])),
+                              load16(BIT_OF_BYTE));
+    }
+    const __m128i counts =
+        _mm_sad_epu8(_mm_min_epu8(bytes, _mm_set1_epi8(1)), _mm_setzero_si128());
+    const __m128i lane = _mm_set_epi64x(static_cast<long long>(0x8080808080808008),
+                                        static_cast<long long>(0x8080808080808000));
+    return _mm_sad_epu8(_mm_shuffle_epi8(load16(RUN_WEIGHT.of[square][first ? 0 : 2]),
+                                         _mm_or_si128(counts, lane)),
+                        _mm_setzero_si128());
+}
+
+struct Node {
+    __m128i own; // [as it is, turned half round]
+    __m128i opp;
+
+    Node(std::uint64_t own_discs, std::uint64_t opp_discs) {
+        const __m128i both =
+            _mm_set_epi64x(static_cast<long long>(opp_discs), static_cast<long long>(own_discs));
+        const __m128i turned = half_turn(both);
+        own = _mm_unpacklo_epi64(both, turned);
+        opp = _mm_unpackhi_epi64(both, turned);
+    }
+    Node(__m128i own_discs, __m128i opp_discs) : own(own_discs), opp(opp_discs) {}
+
+    Node child(int, const Played& p) const {
+        return Node(_mm_andnot_si128(p.placed, opp), _mm_or_si128(own, p.placed));
+    }
+
+    // Own discs and the runs of opponent discs next to them along rising direction d, grown by
+    // doubling as in the AVX-512 worker; in the turned lane, the same for the opposite
+    // direction.
+    template <int d> [[gnu::always_inline]] __m128i moves_along(__m128i empty) const {
+        constexpr int shift = bitboard_detail::ray_step(d);
+        const __m128i runs = _mm_and_si128(opp, _mm_set1_epi64x(RUN_CELLS[d]));
+        const __m128i pairs = _mm_and_si128(runs, _mm_slli_epi64(runs, shift));
+        const __m128i quads = _mm_and_si128(pairs, _mm_slli_epi64(pairs, 2 * shift));
+        __m128i grown = _mm_or_si128(own, _mm_and_si128(_mm_slli_epi64(own, shift), runs));
+        grown = _mm_or_si128(grown, _mm_and_si128(_mm_slli_epi64(grown, 2 * shift), pairs));
+        grown = _mm_or_si128(grown, _mm_and_si128(_mm_slli_epi64(grown, 4 * shift), quads));
+        return _mm_and_si128(_mm_slli_epi64(_mm_and_si128(grown, runs), shift), empty);
+    }
+
+    std::uint64_t moves() const {
+        const __m128i empty = _mm_xor_si128(_mm_or_si128(own, opp), _mm_set1_epi8(-1));
+        const __m128i both = _mm_or_si128(_mm_or_si128(moves_along<0>(empty), moves_along<1>(empty)),
+                                          _mm_or_si128(moves_along<2>(empty), moves_along<3>(empty)));
+        // The turned lane's moves, turned back.
+        const __m128i back = half_turn(both);
+        return to_mask(_mm_or_si128(both, _mm_unpackhi_epi64(back, back)));
+    }
+
+    // The four rising lines from square on one board's lanes, and the four falling ones as the
+    // rising lines from the opposite square on the turned board.
+    struct Lines {
+        Runs rising01, rising23, falling01, falling23;
+    };
+    Lines lines(int square) const {
+        const __m128i own_as_is = _mm_unpacklo_epi64(own, own);
+        const __m128i opp_as_is = _mm_unpacklo_epi64(opp, opp);
+        const __m128i own_turned = _mm_unpackhi_epi64(own, own);
+        const __m128i opp_turned = _mm_unpackhi_epi64(opp, opp);
+        const std::uint64_t* rising = RAY_TABLE[square].ray;
+        const std::uint64_t* falling = RAY_TABLE[63 - square].ray;
+        return {runs_along(load16(rising), own_as_is, opp_as_is),
+                runs_along(load16(rising + 2), own_as_is, opp_as_is),
+                runs_along(load16(falling), own_turned, opp_turned),
+                runs_along(load16(falling + 2), own_turned, opp_turned)};
+    }
+
+    static std::int32_t gain_of(int square, const Lines& l) {
+        __m128i sum = _mm_add_epi64(
+            _mm_add_epi64(run_weights<true>(square, l.rising01.cells),
+                          run_weights<false>(square, l.rising23.cells)),
+            _mm_add_epi64(run_weights<true>(63 - square, l.falling01.cells),
+                          run_weights<false>(63 - square, l.falling23.cells)));
+        sum = _mm_add_epi64(sum, _mm_unpackhi_epi64(sum, sum));
+        return SQUARE_WEIGHT.of[square] + 2 * (_mm_cvtsi128_si32(sum) - RUN_WEIGHT_BIAS);
+    }
+
+    std::int32_t gain(int square) const {
+        return gain_of(square, lines(square));
+    }
+
+    static constexpr bool SCORES_PAIRS = false;
+    Gains gains(int first, int second) const {
+        return {gain(first), gain(second)};
+    }
+
+    Played play(int square) const {
+        const Lines l = lines(square);
+        const __m128i rising = _mm_or_si128(l.rising01.turned, l.rising23.turned);
+        const __m128i falling = _mm_or_si128(l.falling01.turned, l.falling23.turned);
+        // [rising, falling], each its lanes' union; then each joined by the other turned half
+        // round: [turned, turned half round].
+        const __m128i both = _mm_or_si128(_mm_unpacklo_epi64(rising, falling),
+                                          _mm_unpackhi_epi64(rising, falling));
+        const __m128i flips = _mm_or_si128(both, _mm_shuffle_epi32(half_turn(both), 0x4E));
+        const __m128i placed = _mm_unpacklo_epi64(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[square])),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[63 - square])));
+        return {to_mask(flips), gain_of(square, l), _mm_or_si128(flips, placed)};
+    }
+};
+
+#include "engine/search_tree.h"
+
+} // namespace ssse3
+
 #pragma GCC pop_options
 
 #pragma GCC push_options
@@ -391,116 +663,27 @@ struct Node {
 // With AVX2, a node works on the eight directions as two registers of four 64-bit lanes, one
 // for the rising directions +1, +7, +8, +9 and one for the falling ones -1, -7, -8, -9. AVX2
 // cannot find a lane's highest bit, so for the turned discs the falling lanes see the board
-// turned half round (bit i as bit 63 - i): there they rise too, and the nearest cell along
-// every line is a lowest bit. Turned so, a falling line from a square is the rising line of the
-// same direction from the opposite square (63 - square), with the same weights.
+// turned half round.
 namespace avx2 {
 
+using simd::BIT_OF_BYTE;
+using simd::half_turn;
+using simd::load16;
 using simd::RAY_TABLE;
+using simd::RUN_CELLS;
+using simd::RUN_WEIGHT;
+using simd::RUN_WEIGHT_BIAS;
+using simd::SPREAD;
 using simd::SQUARE_BITS;
 using simd::to_mask;
-
-constexpr bool weights_survive_half_turn() {
-    for (int row = 0; row < 8; ++row) {
-        for (int col = 0; col < 8; ++col) {
-            if (WEIGHTS[row][col] != WEIGHTS[7 - row][7 - col]) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-static_assert(weights_survive_half_turn());
 
 // The shift of each lane, for RAYS' directions 0..3 (and 4..7 the other way).
 alignas(32) constexpr std::uint64_t SHIFT[4] = {
     bitboard_detail::ray_step(0), bitboard_detail::ray_step(1), bitboard_detail::ray_step(2),
     bitboard_detail::ray_step(3)};
-constexpr std::uint64_t INNER = ~(bitboard_detail::COL_0 | bitboard_detail::COL_7);
-// Where a run of opponent discs may continue without passing the side of the board; the same
-// for a direction and its opposite.
-alignas(32) constexpr std::uint64_t RUN_CELLS[4] = {INNER, INNER, ~0ull, INNER};
-
-// RUN_WEIGHT[square][d][k]: the weights of the first k cells beyond square along rising
-// direction d when an own disc on the next cell closes them; when k is the length of the line
-// (none closes them), nothing. Plus 128, so that they fit unsigned bytes (the lowest sum is
-// -108) and add up with one instruction. 32 bytes a square, the rows of one register.
-struct RunWeights {
-    std::uint8_t of[64][4][8];
-};
-constexpr RunWeights make_run_weights() {
-    RunWeights table{};
-    for (int from = 0; from < 64; ++from) {
-        for (int d = 0; d < 4; ++d) {
-            int sum = 0;
-            int row = from / 8 + bitboard_detail::RAY_ROW[d];
-            int col = from % 8 + bitboard_detail::RAY_COL[d];
-            for (int k = 0; k < 8; ++k) {
-                const bool closable = row >= 0 && row < 8 && col >= 0 && col < 8;
-                table.of[from][d][k] = static_cast<std::uint8_t>(128 + (closable ? sum : 0));
-                if (closable) {
-                    sum += WEIGHTS[row][col];
-                    row += bitboard_detail::RAY_ROW[d];
-                    col += bitboard_detail::RAY_COL[d];
-                }
-            }
-        }
-    }
-    return table;
-}
-alignas(32) constexpr RunWeights RUN_WEIGHT = make_run_weights();
-constexpr std::int32_t RUN_WEIGHT_BIAS = 8 * 128; // eight lanes of one move
-
-// The bits of a byte's low nibble reversed into the high nibble, and of the high nibble into
-// the low one.
-struct NibbleTables {
-    std::uint8_t low_up[16];
-    std::uint8_t high_down[16];
-};
-constexpr NibbleTables make_nibble_tables() {
-    NibbleTables t{};
-    for (int n = 0; n < 16; ++n) {
-        const int reversed = (n & 1) << 3 | (n & 2) << 1 | (n & 4) >> 1 | (n & 8) >> 3;
-        t.low_up[n] = static_cast<std::uint8_t>(reversed << 4);
-        t.high_down[n] = static_cast<std::uint8_t>(reversed);
-    }
-    return t;
-}
-alignas(16) constexpr NibbleTables NIBBLE = make_nibble_tables();
-
-// The cells of the lines from a square are counted by bytes: lanes 1..3 hold one cell a row at
-// most; lane 0, along a row, has the row's byte copied to all its bytes (SPREAD, by the row),
-// of which the k-th keeps bit k only.
-struct Spreads {
-    std::uint8_t of[8][32];
-};
-constexpr Spreads make_spreads() {
-    Spreads spreads{};
-    for (int row = 0; row < 8; ++row) {
-        for (int i = 0; i < 32; ++i) {
-            spreads.of[row][i] = static_cast<std::uint8_t>(i < 8 ? row : i % 16);
-        }
-    }
-    return spreads;
-}
-alignas(32) constexpr Spreads SPREAD = make_spreads();
-alignas(32) constexpr std::uint64_t BIT_OF_BYTE[4] = {0x8040201008040201u, ~0ull, ~0ull, ~0ull};
 
 inline __m256i load(const void* p) {
     return _mm256_load_si256(static_cast<const __m256i*>(p));
-}
-inline __m128i load16(const void* p) {
-    return _mm_load_si128(static_cast<const __m128i*>(p));
-}
-
-// Both 64-bit lanes turned half round.
-inline __m128i half_turn(__m128i x) {
-    const __m128i bytes =
-        _mm_shuffle_epi8(x, _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
-    const __m128i nibble = _mm_set1_epi8(0x0F);
-    return _mm_or_si128(_mm_shuffle_epi8(load16(NIBBLE.low_up), _mm_and_si128(bytes, nibble)),
-                        _mm_shuffle_epi8(load16(NIBBLE.high_down),
-                                         _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble)));
 }
 
 // Lanes 0 | 2 and 1 | 3, as the two halves of 128 bits.
@@ -682,8 +865,47 @@ struct Node {
 #pragma GCC pop_options
 #endif
 
+#if QUANDOR_SEARCH_X86
+// Whether the processor has a vector code's instructions, and the system saves the registers
+// it uses. Asked of the processor itself: the runtime library's check is some 5 KiB of code
+// and tables in the program, and runs at every start.
+bool processor_runs(SearchCode code) {
+    unsigned int a = 0;
+    unsigned int b = 0;
+    unsigned int c = 0;
+    unsigned int d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) {
+        return false;
+    }
+    if (code == SearchCode::ssse3) {
+        return (c & bit_SSSE3) != 0;
+    }
+    const bool popcnt = (c & bit_POPCNT) != 0;
+    if ((c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) {
+        return false;
+    }
+    // Which registers the system saves: XMM and YMM (bits 1, 2), and for AVX-512 also the
+    // mask registers and the upper halves and upper sixteen of ZMM (bits 5, 6, 7).
+    unsigned int saved = 0;
+    unsigned int saved_high = 0;
+    __asm__("xgetbv" : "=a"(saved), "=d"(saved_high) : "c"(0));
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) {
+        return false;
+    }
+    if (code == SearchCode::avx512) {
+        constexpr unsigned int needed =
+            bit_AVX512F | bit_AVX512CD | bit_AVX512BW | bit_AVX512DQ | bit_AVX512VL;
+        return (saved & 0xE6) == 0xE6 && (b & needed) == needed;
+    }
+    const unsigned int leaf7_ebx = b;
+    const bool lzcnt = __get_cpuid(0x80000001, &a, &b, &c, &d) != 0 && (c & bit_LZCNT) != 0;
+    constexpr unsigned int needed = bit_AVX2 | bit_BMI | bit_BMI2;
+    return (saved & 0x6) == 0x6 && (leaf7_ebx & needed) == needed && popcnt && lzcnt;
+}
+#endif
+
 SearchCode fastest_code() {
-    for (const SearchCode code : {SearchCode::avx512, SearchCode::avx2}) {
+    for (const SearchCode code : {SearchCode::avx512, SearchCode::avx2, SearchCode::ssse3}) {
         if (search_code_available(code)) {
             return code;
         }
@@ -710,6 +932,9 @@ std::int32_t search(Board& board, std::int32_t side, std::int32_t depth, std::in
     if (selected_code == SearchCode::avx2) {
         return avx2::search_from(b.own, b.opp, eval, depth, alpha, beta, stats);
     }
+    if (selected_code == SearchCode::ssse3) {
+        return ssse3::search_from(b.own, b.opp, eval, depth, alpha, beta, stats);
+    }
 #endif
     return portable::search_from(b.own, b.opp, eval, depth, alpha, beta, stats);
 }
@@ -724,6 +949,9 @@ Move best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats*
     if (selected_code == SearchCode::avx2) {
         return avx2::best_move_from(b.own, b.opp, eval, level, stats);
     }
+    if (selected_code == SearchCode::ssse3) {
+        return ssse3::best_move_from(b.own, b.opp, eval, level, stats);
+    }
 #endif
     return portable::best_move_from(b.own, b.opp, eval, level, stats);
 }
@@ -732,23 +960,11 @@ bool search_code_available(SearchCode code) {
     switch (code) {
     case SearchCode::portable:
         return true;
+    case SearchCode::ssse3:
     case SearchCode::avx2:
-#if QUANDOR_SEARCH_X86
-        // The runtime library's check also asks the system (XGETBV) whether it saves the
-        // vector registers the code uses.
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
-               __builtin_cpu_supports("lzcnt");
-#else
-        return false;
-#endif
     case SearchCode::avx512:
 #if QUANDOR_SEARCH_X86
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
-               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
-               __builtin_cpu_supports("avx512vl");
+        return processor_runs(code);
 #else
         return false;
 #endif
@@ -760,6 +976,8 @@ const char* search_code_name(SearchCode code) {
     switch (code) {
     case SearchCode::portable:
         return "portable";
+    case SearchCode::ssse3:
+        return "ssse3";
     case SearchCode::avx2:
         return "avx2";
     case SearchCode::avx512:

@@ -39,11 +39,11 @@ Move best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats*
 
 // The instruction sets the search is compiled for. Searches use the fastest that the processor
 // has; tests select each available one in turn, as all must give the same results.
-enum class SearchCode : std::int32_t { portable, avx2, avx512 };
+enum class SearchCode : std::int32_t { portable, ssse3, avx2, avx512 };
 // Every code, slowest first.
-inline constexpr SearchCode SEARCH_CODES[] = {SearchCode::portable, SearchCode::avx2,
-                                              SearchCode::avx512};
-// "portable", "avx2", "avx512": how tests and timing programs name them.
+inline constexpr SearchCode SEARCH_CODES[] = {SearchCode::portable, SearchCode::ssse3,
+                                              SearchCode::avx2, SearchCode::avx512};
+// "portable", "ssse3", "avx2", "avx512": how tests and timing programs name them.
 const char* search_code_name(SearchCode code);
 bool search_code_available(SearchCode code);
 // Chooses the code of the searches that follow; false, with nothing changed, when the

@@ -246,6 +246,30 @@ TEST(FastSearch, RunsOnEveryProcessorAndPrefersTheFastestCode) {
     std::printf("; the search uses %s\n", search_code_name(fastest));
 }
 
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__i386__) || defined(__x86_64__))
+// The search asks the processor itself which codes it can run; the runtime library's own
+// check, which also asks the system about the registers, must agree.
+TEST(FastSearch, FindsTheCodesTheRuntimeLibraryFinds) {
+    __builtin_cpu_init();
+    const struct {
+        SearchCode code;
+        bool expected;
+    } cases[] = {
+        {SearchCode::ssse3, __builtin_cpu_supports("ssse3") != 0},
+        {SearchCode::avx2, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                               __builtin_cpu_supports("bmi2") &&
+                               __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("lzcnt")},
+        {SearchCode::avx512,
+         __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
+             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+             __builtin_cpu_supports("avx512vl")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(search_code_available(c.code), c.expected) << search_code_name(c.code);
+    }
+}
+#endif
+
 TEST(FastSearch, AgreesWithThePlainSearchOnSpecialPositions) {
     std::mt19937 rng(5u);
     expect_agreement(special_cases(), rng);
