@@ -23,7 +23,7 @@ set(LAYERS
 # Only these folders speak to Windows: <...h> headers of the platform are theirs alone.
 set(PLATFORM_LAYERS ui/win32 setup/win32 app)
 # Headers in angle brackets that are no part of the platform: libraries and compiler intrinsics.
-set(PORTABLE_LIBRARY_HEADERS benchmark/benchmark.h fuzzer/FuzzedDataProvider.h immintrin.h)
+set(PORTABLE_LIBRARY_HEADERS benchmark/benchmark.h fuzzer/FuzzedDataProvider.h immintrin.h cpuid.h)
 
 cmake_minimum_required(VERSION 3.25)
 
