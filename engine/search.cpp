@@ -298,7 +298,6 @@ constexpr Spreads make_spreads() {
 alignas(32) constexpr Spreads SPREAD = make_spreads();
 alignas(32) constexpr std::uint64_t BIT_OF_BYTE[4] = {0x8040201008040201u, ~0ull, ~0ull, ~0ull};
 
-
 // Both 64-bit lanes turned half round.
 inline __m128i half_turn(__m128i x) {
     const __m128i bytes =
@@ -364,20 +363,18 @@ struct Runs {
 
 // The weights of the discs of two runs, each lane's plus 128, from their counts: lines 0 and 1
 // of a square (first), or 2 and 3, in the table's rows for that square.
-template <bool first>
-[[gnu::always_inline]] inline __m128i run_weights(int square, __m128i cells) {
+template <bool first> [[gnu::always_inline]] inline __m128i run_weights(int square, __m128i cells) {
     __m128i bytes = cells;
     if constexpr (first) {
         bytes = _mm_and_si128(_mm_shuffle_epi8(cells, load16(SPREAD.of[square / 8])),
                               load16(BIT_OF_BYTE));
     }
-    const __m128i counts =
-        _mm_sad_epu8(_mm_min_epu8(bytes, _mm_set1_epi8(1)), _mm_setzero_si128());
+    const __m128i counts = _mm_sad_epu8(_mm_min_epu8(bytes, _mm_set1_epi8(1)), _mm_setzero_si128());
     const __m128i lane = _mm_set_epi64x(static_cast<long long>(0x8080808080808008),
                                         static_cast<long long>(0x8080808080808000));
-    return _mm_sad_epu8(_mm_shuffle_epi8(load16(RUN_WEIGHT.of[square][first ? 0 : 2]),
-                                         _mm_or_si128(counts, lane)),
-                        _mm_setzero_si128());
+    return _mm_sad_epu8(
+        _mm_shuffle_epi8(load16(RUN_WEIGHT.of[square][first ? 0 : 2]), _mm_or_si128(counts, lane)),
+        _mm_setzero_si128());
 }
 
 struct Node {
@@ -413,8 +410,9 @@ struct Node {
 
     std::uint64_t moves() const {
         const __m128i empty = _mm_xor_si128(_mm_or_si128(own, opp), _mm_set1_epi8(-1));
-        const __m128i both = _mm_or_si128(_mm_or_si128(moves_along<0>(empty), moves_along<1>(empty)),
-                                          _mm_or_si128(moves_along<2>(empty), moves_along<3>(empty)));
+        const __m128i both =
+            _mm_or_si128(_mm_or_si128(moves_along<0>(empty), moves_along<1>(empty)),
+                         _mm_or_si128(moves_along<2>(empty), moves_along<3>(empty)));
         // The turned lane's moves, turned back.
         const __m128i back = half_turn(both);
         return to_mask(_mm_or_si128(both, _mm_unpackhi_epi64(back, back)));
@@ -439,23 +437,19 @@ struct Node {
     }
 
     static std::int32_t gain_of(int square, const Lines& l) {
-        __m128i sum = _mm_add_epi64(
-            _mm_add_epi64(run_weights<true>(square, l.rising01.cells),
-                          run_weights<false>(square, l.rising23.cells)),
-            _mm_add_epi64(run_weights<true>(63 - square, l.falling01.cells),
-                          run_weights<false>(63 - square, l.falling23.cells)));
+        __m128i sum =
+            _mm_add_epi64(_mm_add_epi64(run_weights<true>(square, l.rising01.cells),
+                                        run_weights<false>(square, l.rising23.cells)),
+                          _mm_add_epi64(run_weights<true>(63 - square, l.falling01.cells),
+                                        run_weights<false>(63 - square, l.falling23.cells)));
         sum = _mm_add_epi64(sum, _mm_unpackhi_epi64(sum, sum));
         return SQUARE_WEIGHT.of[square] + 2 * (_mm_cvtsi128_si32(sum) - RUN_WEIGHT_BIAS);
     }
 
-    std::int32_t gain(int square) const {
-        return gain_of(square, lines(square));
-    }
+    std::int32_t gain(int square) const { return gain_of(square, lines(square)); }
 
     static constexpr bool SCORES_PAIRS = false;
-    Gains gains(int first, int second) const {
-        return {gain(first), gain(second)};
-    }
+    Gains gains(int first, int second) const { return {gain(first), gain(second)}; }
 
     Played play(int square) const {
         const Lines l = lines(square);
@@ -463,8 +457,8 @@ struct Node {
         const __m128i falling = _mm_or_si128(l.falling01.turned, l.falling23.turned);
         // [rising, falling], each its lanes' union; then each joined by the other turned half
         // round: [turned, turned half round].
-        const __m128i both = _mm_or_si128(_mm_unpacklo_epi64(rising, falling),
-                                          _mm_unpackhi_epi64(rising, falling));
+        const __m128i both =
+            _mm_or_si128(_mm_unpacklo_epi64(rising, falling), _mm_unpackhi_epi64(rising, falling));
         const __m128i flips = _mm_or_si128(both, _mm_shuffle_epi32(half_turn(both), 0x4E));
         const __m128i placed = _mm_unpacklo_epi64(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[square])),

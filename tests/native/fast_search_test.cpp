@@ -257,8 +257,8 @@ TEST(FastSearch, FindsTheCodesTheRuntimeLibraryFinds) {
     } cases[] = {
         {SearchCode::ssse3, __builtin_cpu_supports("ssse3") != 0},
         {SearchCode::avx2, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                               __builtin_cpu_supports("bmi2") &&
-                               __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("lzcnt")},
+                               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+                               __builtin_cpu_supports("lzcnt")},
         {SearchCode::avx512,
          __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
              __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
