@@ -308,6 +308,30 @@ inline __m128i half_turn(__m128i x) {
                                          _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble)));
 }
 
+// A move played, for the SSSE3 and AVX2 workers: as for the portable worker, and the board's
+// change, new disc included, in a vector register for the child's node: as it is in the low
+// lane, turned half round in the high one.
+struct Played {
+    std::uint64_t flips;
+    std::int32_t gain;
+    __m128i placed;
+};
+
+// The move at square, from the discs it turns along the rising lines, and along the falling
+// ones on the turned board; each as two lanes whose union it is.
+[[gnu::always_inline]] inline Played played_at(int square, __m128i rising, __m128i falling,
+                                               std::int32_t gain) {
+    // [rising, falling]; then each joined by the other turned half round: [turned, turned half
+    // round].
+    const __m128i both =
+        _mm_or_si128(_mm_unpacklo_epi64(rising, falling), _mm_unpackhi_epi64(rising, falling));
+    const __m128i flips = _mm_or_si128(both, _mm_shuffle_epi32(half_turn(both), 0x4E));
+    const __m128i placed = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[square])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[63 - square])));
+    return {to_mask(flips), gain, _mm_or_si128(flips, placed)};
+}
+
 } // namespace simd
 #pragma GCC pop_options
 
@@ -320,23 +344,8 @@ inline __m128i half_turn(__m128i x) {
 // the AVX2 worker has them, in two registers, and the four falling ones on the turned board.
 namespace ssse3 {
 
-using simd::BIT_OF_BYTE;
-using simd::half_turn;
-using simd::load16;
-using simd::RAY_TABLE;
-using simd::RUN_CELLS;
-using simd::RUN_WEIGHT;
-using simd::RUN_WEIGHT_BIAS;
-using simd::SPREAD;
-using simd::SQUARE_BITS;
-using simd::to_mask;
-
-// A move played: as for the AVX2 worker.
-struct Played {
-    std::uint64_t flips;
-    std::int32_t gain;
-    __m128i placed;
-};
+using namespace simd;
+using simd::Played; // rather than the portable worker's
 
 // Both lanes all ones where the lane's top bit is set, else 0.
 inline __m128i sign_of(__m128i x) {
@@ -453,17 +462,8 @@ struct Node {
 
     Played play(int square) const {
         const Lines l = lines(square);
-        const __m128i rising = _mm_or_si128(l.rising01.turned, l.rising23.turned);
-        const __m128i falling = _mm_or_si128(l.falling01.turned, l.falling23.turned);
-        // [rising, falling], each its lanes' union; then each joined by the other turned half
-        // round: [turned, turned half round].
-        const __m128i both =
-            _mm_or_si128(_mm_unpacklo_epi64(rising, falling), _mm_unpackhi_epi64(rising, falling));
-        const __m128i flips = _mm_or_si128(both, _mm_shuffle_epi32(half_turn(both), 0x4E));
-        const __m128i placed = _mm_unpacklo_epi64(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[square])),
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[63 - square])));
-        return {to_mask(flips), gain_of(square, l), _mm_or_si128(flips, placed)};
+        return played_at(square, _mm_or_si128(l.rising01.turned, l.rising23.turned),
+                         _mm_or_si128(l.falling01.turned, l.falling23.turned), gain_of(square, l));
     }
 };
 
@@ -660,16 +660,8 @@ struct Node {
 // turned half round.
 namespace avx2 {
 
-using simd::BIT_OF_BYTE;
-using simd::half_turn;
-using simd::load16;
-using simd::RAY_TABLE;
-using simd::RUN_CELLS;
-using simd::RUN_WEIGHT;
-using simd::RUN_WEIGHT_BIAS;
-using simd::SPREAD;
-using simd::SQUARE_BITS;
-using simd::to_mask;
+using namespace simd;
+using simd::Played; // rather than the portable worker's
 
 // The shift of each lane, for RAYS' directions 0..3 (and 4..7 the other way).
 alignas(32) constexpr std::uint64_t SHIFT[4] = {
@@ -692,15 +684,6 @@ template <bool rising> [[gnu::always_inline]] inline __m256i shifted(__m256i x, 
         return _mm256_srlv_epi64(x, by);
     }
 }
-
-// A move played: as for the portable worker, and the board's change, new disc included, in a
-// vector register for the child's node: as it is in the low lane, turned half round in the
-// high one.
-struct Played {
-    std::uint64_t flips;
-    std::int32_t gain;
-    __m128i placed;
-};
 
 struct Node {
     __m256i own4; // the board as it is, in every lane
@@ -836,19 +819,8 @@ struct Node {
     Played play(int square) const {
         const Run rising_run = run_from(square, own4, opp4);
         const Run falling_run = run_from(63 - square, own_turned4, opp_turned4);
-        const __m256i rising = turned(rising_run);
-        const __m256i falling = turned(falling_run);
-        // [rising, falling], each its four lanes' union; then each half joined by the other
-        // turned half round: [turned, turned half round].
-        const __m128i r = or_halves(rising);
-        const __m128i f = or_halves(falling);
-        const __m128i both = _mm_or_si128(_mm_unpacklo_epi64(r, f), _mm_unpackhi_epi64(r, f));
-        const __m128i flips = _mm_or_si128(both, _mm_shuffle_epi32(half_turn(both), 0x4E));
-        const __m128i placed = _mm_unpacklo_epi64(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[square])),
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&SQUARE_BITS.of[63 - square])));
-        return {to_mask(flips), gain_of(square, rising_run.cells, falling_run.cells),
-                _mm_or_si128(flips, placed)};
+        return played_at(square, or_halves(turned(rising_run)), or_halves(turned(falling_run)),
+                         gain_of(square, rising_run.cells, falling_run.cells));
     }
 };
 
