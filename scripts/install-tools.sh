@@ -13,6 +13,8 @@ packages=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 fonts-wine xvfb
     # the root of the WoW64 Wine that runs the PE32 release program (scripts/wow64-root.sh)
     mmdebstrap bubblewrap
+    # the release test copies the checkout's files as git lists them
+    git
 )
 
 missing=()
