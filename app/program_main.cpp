@@ -6,6 +6,7 @@
 #include "setup/win32/startup.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/window_proc.h"
+#include "win32/system_library.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ bool user_language_is_german() {
 } // namespace
 
 void program_main() {
+    // Before anything can load a library: none may come from the program's own folder.
+    limit_library_search();
     const bool german = user_language_is_german();
     program_game().state.german = german;
     // The start-up mode check comes here: after the language, so that its questions are in the

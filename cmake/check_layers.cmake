@@ -11,17 +11,18 @@ set(LAYERS
     "engine       : engine"
     "flow         : flow engine res/product.h"
     "ui           : ui flow engine"
-    "ui/win32     : ui/win32 ui flow engine"
+    "win32        : win32"
+    "ui/win32     : ui/win32 win32 ui flow engine"
     "setup        : setup flow/bounded_text.h res/product.h"
-    "setup/win32  : setup/win32 setup flow ui/win32/message_box.h ui/win32/window_class.h"
-    "app          : app ui/win32 setup/win32 flow"
+    "setup/win32  : setup/win32 win32 setup flow ui/win32/message_box.h ui/win32/window_class.h"
+    "app          : app win32 ui/win32 setup/win32 flow"
     "res          : res res/product.h"
     "tools        : tools engine"
     "bench        : bench engine"
     "fuzz         : fuzz setup"
 )
 # Only these folders speak to Windows: <...h> headers of the platform are theirs alone.
-set(PLATFORM_LAYERS ui/win32 setup/win32 app)
+set(PLATFORM_LAYERS win32 ui/win32 setup/win32 app)
 # Headers in angle brackets that are no part of the platform: libraries and compiler intrinsics.
 set(PORTABLE_LIBRARY_HEADERS benchmark/benchmark.h fuzzer/FuzzedDataProvider.h immintrin.h cpuid.h)
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class FuzzHost : public PathHost {
     // After the last expand: the text that may replace the path, if any.
     bool may_replace = false;
     std::string replacement;
+    // What each expand since the last clear let replace the path: the text, or nothing.
+    std::vector<std::optional<std::string>> expansions;
 
     std::uint32_t expand(const char* text, char* buffer, std::uint32_t size) override {
         FUZZ_CHECK(size == EXPANSION_BUFFER_SIZE);
@@ -51,6 +54,7 @@ class FuzzHost : public PathHost {
         const std::size_t length = strnlen(written.c_str(), stored);
         may_replace = result >= 1 && result <= size && length < size;
         replacement = written.substr(0, length);
+        expansions.push_back(may_replace ? std::optional(replacement) : std::nullopt);
         return result;
     }
 
@@ -98,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     while (input.remaining_bytes() > 0) {
         FuzzHost host(input);
-        switch (input.ConsumeIntegralInRange(0, 9)) {
+        switch (input.ConsumeIntegralInRange(0, 10)) {
         case 0: {
             const std::string text = input.ConsumeRandomLengthString(1200);
             const bool fits = text.size() <= 520 && text.find('\0') == std::string::npos;
@@ -135,10 +139,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             model = text_of(*path);
             break;
         case 5: {
+            host.expansions.clear();
             compose_install_folder(*path, host);
             FUZZ_CHECK(terminated(*path));
-            FUZZ_CHECK(text_of(*path) ==
-                       (host.may_replace ? host.replacement : std::string(INSTALL_FOLDER.text)));
+            // A first expansion that left ProgramFiles(x86) unexpanded is followed by one of
+            // ProgramFiles; otherwise there is no second.
+            const auto& first = host.expansions.at(0);
+            const bool undefined = first && first->starts_with(PROGRAM_FILES_FOLDER);
+            FUZZ_CHECK(host.expansions.size() == (undefined ? 2u : 1u));
+            const std::string fallback =
+                std::string(PROGRAM_FILES_FOLDER_32_BIT_WINDOWS) + INSTALL_FOLDER_STEPS.text;
+            const std::string expected = !undefined ? first.value_or(INSTALL_FOLDER.text)
+                                                    : host.expansions.at(1).value_or(fallback);
+            FUZZ_CHECK(text_of(*path) == expected);
             model = text_of(*path);
             break;
         }
@@ -156,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto result = input.ConsumeIntegralInRange<std::uint32_t>(0, 1100);
             const std::size_t length = strnlen(path->text, PATH_BUFFER_SIZE);
             const bool whole = result >= 1 && result < PATH_BUFFER_SIZE && length == result;
-            FUZZ_CHECK(take_module_path(*path, result) == whole);
+            FUZZ_CHECK(take_system_path(*path, result) == whole);
             FUZZ_CHECK(terminated(*path));
             if (!whole) {
                 FUZZ_CHECK(text_of(*path).empty());
@@ -189,6 +202,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     FUZZ_CHECK(text_of(*value) == text_of(*date));
                 }
             }
+            break;
+        }
+        case 10: {
+            auto mark = std::make_unique<MarkStreamBuffer>();
+            download_mark_of(*path, *mark);
+            FUZZ_CHECK(terminated(*mark));
+            FUZZ_CHECK(text_of(*mark) == model + DOWNLOAD_MARK_STREAM);
+            const bool fits = !model.empty() && model.size() + std::strlen(INTERPRETER_STEP) <= 520;
+            FUZZ_CHECK(interpreter_file(*path, *other) == fits);
+            FUZZ_CHECK(terminated(*other));
+            FUZZ_CHECK(text_of(*other) == (fits ? model + INTERPRETER_STEP : std::string()));
             break;
         }
         }

@@ -16,7 +16,7 @@ bool expand_environment(PathBuffer& path, PathHost& host) {
     return set_text(path, text);
 }
 
-bool take_module_path(PathBuffer& path, std::uint32_t result) {
+bool take_system_path(PathBuffer& path, std::uint32_t result) {
     // The terminator must stand right after the reported length: a buffer filled to its end
     // without one is a cut path, whatever the result says.
     if (result == 0 || result >= PATH_BUFFER_SIZE || path.text[result] != '\0' ||
@@ -27,9 +27,20 @@ bool take_module_path(PathBuffer& path, std::uint32_t result) {
     return true;
 }
 
-bool compose_program_file(PathBuffer& path, PathHost& host) {
-    set_text(path, MAKER_FOLDER_PROGRAMS.text);
+void expand_programs_path(PathBuffer& path, std::string_view steps, PathHost& host) {
+    set_text(path, PROGRAM_FILES_FOLDER);
+    append_text(path, steps);
+    // An undefined variable stays as written; a refused expansion is not taken for one.
+    if (!expand_environment(path, host) || !text_of(path).starts_with(PROGRAM_FILES_FOLDER)) {
+        return;
+    }
+    set_text(path, PROGRAM_FILES_FOLDER_32_BIT_WINDOWS);
+    append_text(path, steps);
     expand_environment(path, host);
+}
+
+bool compose_program_file(PathBuffer& path, PathHost& host) {
+    expand_programs_path(path, MAKER_FOLDER_STEP.text, host);
     host.create_folder(path.text);
     if (!append_text(path, PRODUCT_FOLDER_STEP.text)) {
         return false;
@@ -58,8 +69,7 @@ void compose_start_menu_folder(PathBuffer& path, PathHost& host) {
 }
 
 void compose_install_folder(PathBuffer& path, PathHost& host) {
-    set_text(path, INSTALL_FOLDER.text);
-    expand_environment(path, host);
+    expand_programs_path(path, INSTALL_FOLDER_STEPS.text, host);
 }
 
 bool shortcut_file_in(const PathBuffer& start_menu_folder, PathBuffer& out) {
@@ -69,4 +79,12 @@ bool shortcut_file_in(const PathBuffer& start_menu_folder, PathBuffer& out) {
         return false;
     }
     return true;
+}
+
+void download_mark_of(const PathBuffer& file, MarkStreamBuffer& out) {
+    static_assert(MarkStreamBuffer::capacity ==
+                  PathBuffer::capacity + sizeof DOWNLOAD_MARK_STREAM - 1);
+    out = {};
+    append_text(out, text_of(file));
+    append_text(out, DOWNLOAD_MARK_STREAM);
 }

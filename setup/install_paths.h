@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "setup/install_names.h"
 #include "setup/text_buffer.h"
 
 // ExpandEnvironmentStringsA works through 511 characters and the terminator.
@@ -31,11 +32,16 @@ class PathHost {
 // false (an expansion of more than 511 characters is refused, not cut).
 bool expand_environment(PathBuffer& path, PathHost& host);
 
-// Takes argument 0 from what GetModuleFileNameA(NULL, path.text, PATH_BUFFER_SIZE) returned:
-// the length of the path written into the buffer. A result of 0, one that reports a cut path
-// (PATH_BUFFER_SIZE or more) or one that does not match the terminated text empties the path
-// and gives false, so an over-long program path selects no setup mode.
-bool take_module_path(PathBuffer& path, std::uint32_t result);
+// Takes a path from what GetModuleFileNameA(NULL, path.text, PATH_BUFFER_SIZE) or
+// GetSystemDirectoryA(path.text, PATH_BUFFER_SIZE) returned: the length of the path written into
+// the buffer. A result of 0, one that reports a cut path (PATH_BUFFER_SIZE or more) or one that
+// does not match the terminated text empties the path and gives false, so an over-long program
+// path selects no setup mode.
+bool take_system_path(PathBuffer& path, std::uint32_t result);
+
+// The programs folder followed by steps, expanded: %ProgramFiles(x86)% where the system defines
+// it, else %ProgramFiles% (32-bit Windows). A refused expansion leaves the unexpanded name.
+void expand_programs_path(PathBuffer& path, std::string_view steps, PathHost& host);
 
 // Install, step 2: the maker folder expanded and created, the install folder created, then the
 // program file's name. False when a part did not fit: the path then names no program file, no
@@ -47,7 +53,8 @@ bool compose_program_file(PathBuffer& path, PathHost& host);
 // path then names no shortcut file and none is to be written.
 bool compose_shortcut_file(PathBuffer& path, PathHost& host);
 
-// Uninstall: the Start-menu folder and the install folder, each expanded as a whole. Always a
+// Uninstall: the Start-menu folder and the install folder, each expanded as a whole (the install
+// folder by expand_programs_path). Always a
 // usable folder: a refused expansion leaves the unexpanded name, which fits.
 void compose_start_menu_folder(PathBuffer& path, PathHost& host);
 void compose_install_folder(PathBuffer& path, PathHost& host);
@@ -55,3 +62,8 @@ void compose_install_folder(PathBuffer& path, PathHost& host);
 // Uninstall, the shortcut file in the Start-menu folder. False, with out empty, when it does not
 // fit; the shortcut is then not deleted.
 bool shortcut_file_in(const PathBuffer& start_menu_folder, PathBuffer& out);
+
+// The program file's download mark, the stream that DeleteFileA removes by this name. Sized for
+// any program file, so it always fits.
+using MarkStreamBuffer = TextBuffer<PATH_BUFFER_SIZE + sizeof DOWNLOAD_MARK_STREAM - 1>;
+void download_mark_of(const PathBuffer& file, MarkStreamBuffer& out);

@@ -41,3 +41,12 @@ void uninstall_parameters(const PathBuffer& start_menu_folder, const PathBuffer&
     append_text(out, text_of(install_folder));
     append_text(out, COMMAND_END);
 }
+
+bool interpreter_file(const PathBuffer& system_folder, PathBuffer& out) {
+    out = system_folder;
+    if (text_of(out).empty() || !append_text(out, INTERPRETER_STEP)) {
+        out = {};
+        return false;
+    }
+    return true;
+}

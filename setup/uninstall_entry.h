@@ -25,8 +25,10 @@ struct UninstallValue {
 };
 
 inline constexpr char ABOUT_ADDRESS[] = "https://halvex.example/quandor/";
-inline constexpr char UNINSTALL_ARGUMENT[] = " /Uninstall";
-inline constexpr auto QUIET_UNINSTALL_ARGUMENTS = join(UNINSTALL_ARGUMENT, " /Quiet");
+inline constexpr char UNINSTALL_SWITCH[] = "/Uninstall";
+inline constexpr char QUIET_SWITCH[] = "/Quiet";
+inline constexpr auto UNINSTALL_ARGUMENT = join(" ", UNINSTALL_SWITCH);
+inline constexpr auto QUIET_UNINSTALL_ARGUMENTS = join(" ", UNINSTALL_SWITCH, " ", QUIET_SWITCH);
 
 // In the order installation writes them, each under the uninstall key.
 inline constexpr UninstallValue UNINSTALL_VALUES[12] = {
@@ -38,7 +40,8 @@ inline constexpr UninstallValue UNINSTALL_VALUES[12] = {
     {"InstallDate", ValueType::TEXT, ValueSource::INSTALL_DATE, "", 0},
     {"NoModify", ValueType::NUMBER, ValueSource::FIXED, "", 1},
     {"NoRepair", ValueType::NUMBER, ValueSource::FIXED, "", 1},
-    {"UninstallString", ValueType::TEXT, ValueSource::PROGRAM_FILE_FOLLOWED, UNINSTALL_ARGUMENT, 0},
+    {"UninstallString", ValueType::TEXT, ValueSource::PROGRAM_FILE_FOLLOWED,
+     UNINSTALL_ARGUMENT.text, 0},
     {"QuietUninstallString", ValueType::TEXT, ValueSource::PROGRAM_FILE_FOLLOWED,
      QUIET_UNINSTALL_ARGUMENTS.text, 0},
     {"Publisher", ValueType::TEXT, ValueSource::FIXED, MAKER_NAME, 0},
@@ -64,8 +67,10 @@ using ValueBuffer = TextBuffer<VALUE_BUFFER_SIZE>;
 void uninstall_value_text(const UninstallValue& value, const PathBuffer& program_file,
                           const InstallDateBuffer& install_date, ValueBuffer& out);
 
-// The interpreter that removes the two folders after the program has ended, hidden.
-inline constexpr char INTERPRETER_FILE[] = "cmd.exe";
+// The interpreter that removes the two folders after the program has ended, hidden. It is started
+// by its full path in the system folder: by its bare name the shell would take a cmd.exe lying in
+// the program's own folder or the current one first.
+inline constexpr char INTERPRETER_STEP[] = "\\cmd.exe";
 inline constexpr char INTERPRETER_VERB[] = "open";
 // "/c", then one "RD /S /Q" per folder, each folder in double quotes, Start-menu folder first.
 // "&" runs the second command whatever the first one's outcome.
@@ -78,6 +83,13 @@ inline constexpr std::size_t INTERPRETER_PARAMETERS_SIZE =
     (sizeof INTERPRETER_SWITCH - 1) + 2 * (sizeof REMOVE_FOLDER_COMMAND - 1) +
     (sizeof COMMAND_JOIN - 1) + (sizeof COMMAND_END - 1) + 2 * PathBuffer::capacity + 1;
 using InterpreterParameters = TextBuffer<INTERPRETER_PARAMETERS_SIZE>;
+
+// The interpreter's full path in system_folder; false, with out empty, when it does not fit.
+bool interpreter_file(const PathBuffer& system_folder, PathBuffer& out);
+
+// What an uninstallation that was refused a removal asks of its elevated copy: the question has
+// been answered, so the quiet uninstallation, "/Uninstall /Quiet".
+inline constexpr auto ELEVATED_UNINSTALL_PARAMETERS = join(UNINSTALL_SWITCH, " ", QUIET_SWITCH);
 
 // Sized for two full path buffers, so both folders always go in whole.
 void uninstall_parameters(const PathBuffer& start_menu_folder, const PathBuffer& install_folder,

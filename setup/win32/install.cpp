@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include "flow/texts.h"
 #include "setup/install_names.h"
 #include "setup/install_paths.h"
@@ -16,11 +14,6 @@
 
 namespace {
 
-constexpr char ELEVATION_VERB[] = "runas";
-// Set before the elevated start and inherited only when that start gave no higher rights (an
-// elevated process gets an environment of its own), where the token alone cannot end the chain.
-constexpr char ELEVATION_MARKER[] = "QUANDOR_ELEVATION_REQUESTED";
-
 // The header and the question joined; both are short fixed texts, so the buffer is ample.
 constexpr int INSTALL_QUESTION_UNITS = 128;
 
@@ -32,32 +25,12 @@ bool install_confirmed(bool german) {
                             BOX_ICON_SETUP) == IDYES;
 }
 
-bool process_is_elevated() {
-    HANDLE token = nullptr;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0) {
-        return false;
-    }
-    TOKEN_ELEVATION elevation{};
-    DWORD size = 0;
-    const BOOL known =
-        GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
-    CloseHandle(token);
-    return known != 0 && elevation.TokenIsElevated != 0;
-}
-
-bool elevation_requested_before() {
-    char value[2];
-    return GetEnvironmentVariableA(ELEVATION_MARKER, value, sizeof value) != 0 ||
-           GetLastError() != ERROR_ENVVAR_NOT_FOUND;
-}
-
-void request_elevated_start(const ProgramArguments& arguments) {
-    if (!may_request_elevation()) {
-        return;
-    }
-    SetEnvironmentVariableA(ELEVATION_MARKER, "1");
-    ShellExecuteA(nullptr, ELEVATION_VERB, arguments.argument0.text, arguments.argument1.text,
-                  nullptr, SW_SHOWNORMAL);
+// The copy carries the download's mark along; left on it, Windows would warn that the publisher
+// could not be verified at every start of the game, and a standard user could never remove it.
+void remove_download_mark(const PathBuffer& program_file) {
+    MarkStreamBuffer mark{};
+    download_mark_of(program_file, mark);
+    DeleteFileA(mark.text);
 }
 
 void write_uninstall_entry(const PathBuffer& program_file) {
@@ -76,10 +49,6 @@ void write_uninstall_entry(const PathBuffer& program_file) {
 
 } // namespace
 
-bool may_request_elevation() {
-    return !process_is_elevated() && !elevation_requested_before();
-}
-
 bool install_date_text(InstallDateBuffer& date) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
@@ -89,9 +58,9 @@ bool install_date_text(InstallDateBuffer& date) {
     return take_install_date(date, result);
 }
 
-void install(bool quiet, bool german) {
+int run_installation(bool quiet, bool german) {
     if (!quiet && !install_confirmed(german)) {
-        ExitProcess(EXIT_INSTALL_ENDED);
+        return EXIT_INSTALL_ENDED;
     }
     const ProgramArguments arguments = program_arguments();
     WindowsPathHost host;
@@ -100,9 +69,10 @@ void install(bool quiet, bool german) {
     const bool copied = compose_program_file(program_file, host) &&
                         CopyFileA(arguments.argument0.text, program_file.text, FALSE) != 0;
     if (!copied) {
-        request_elevated_start(arguments);
-        ExitProcess(EXIT_ELEVATION_REQUESTED);
+        request_elevated_start(arguments.argument0.text, arguments.argument1.text);
+        return EXIT_ELEVATION_REQUESTED;
     }
+    remove_download_mark(program_file);
     close_running_instances();
     write_uninstall_entry(program_file);
     PathBuffer shortcut_file{};
@@ -111,5 +81,9 @@ void install(bool quiet, bool german) {
                        SHORTCUT_DESCRIPTION.text, SHORTCUT_ICON_PATH, SHORTCUT_ICON_INDEX,
                        SHORTCUT_SHOW_CMD);
     }
-    ExitProcess(EXIT_INSTALL_ENDED);
+    return EXIT_INSTALL_ENDED;
+}
+
+void install(bool quiet, bool german) {
+    ExitProcess(static_cast<UINT>(run_installation(quiet, german)));
 }

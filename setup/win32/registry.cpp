@@ -35,10 +35,10 @@ bool write_registry_string(HKEY root, const char* key_path, const char* value_na
     return write_value(root, key_path, value_name, REG_SZ, text, size);
 }
 
-void delete_registry_key(HKEY root, const char* key_path) {
+LSTATUS delete_registry_key(HKEY root, const char* key_path) {
 #ifdef _WIN64
-    RegDeleteKeyExA(root, key_path, KEY_WOW64_32KEY, 0);
+    return RegDeleteKeyExA(root, key_path, KEY_WOW64_32KEY, 0);
 #else
-    RegDeleteKeyA(root, key_path);
+    return RegDeleteKeyA(root, key_path);
 #endif
 }

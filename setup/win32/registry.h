@@ -14,6 +14,7 @@ bool write_registry_dword(HKEY root, const char* key_path, const char* value_nam
 bool write_registry_string(HKEY root, const char* key_path, const char* value_name,
                            const char* text);
 
-// Deletes the key (it has no subkeys) from the 32-bit view. The release program is a 32-bit
-// process and works there by itself; only the 64-bit build names the view.
-void delete_registry_key(HKEY root, const char* key_path);
+// Deletes the key (it has no subkeys) from the 32-bit view and returns the system's answer:
+// ERROR_ACCESS_DENIED without the rights. The release program is a 32-bit process and works there
+// by itself; only the 64-bit build names the view.
+LSTATUS delete_registry_key(HKEY root, const char* key_path);

@@ -124,6 +124,43 @@ TEST(UninstallValues, CommandLinesWithBlanksInThePathSelectUninstall) {
     }
 }
 
+// An uninstallation refused a removal starts its elevated copy with these parameters behind the
+// quoted program path; the question has been answered, so the copy must uninstall quietly.
+TEST(ElevatedUninstall, ParametersSelectTheQuietUninstall) {
+    EXPECT_STREQ(ELEVATED_UNINSTALL_PARAMETERS.text, "/Uninstall /Quiet");
+    const std::string line = "\"" + PROGRAM_FILE + "\" " + ELEVATED_UNINSTALL_PARAMETERS.text;
+    PathBuffer argument1;
+    PathBuffer argument2;
+    command_line_argument(line, 1, argument1);
+    command_line_argument(line, 2, argument2);
+    const StartupDecision d = startup_mode(PROGRAM_FILE, text_of(argument1), text_of(argument2));
+    EXPECT_EQ(d.mode, StartupMode::UNINSTALL);
+    EXPECT_TRUE(d.quiet);
+}
+
+TEST(Interpreter, IsStartedByItsFullPathInTheSystemFolder) {
+    const struct {
+        const char* name;
+        std::string system_folder;
+        bool fits;
+        std::string file;
+    } cases[] = {
+        {"ordinary", "C:\\Windows\\system32", true, "C:\\Windows\\system32\\cmd.exe"},
+        {"longest_that_fits", std::string(512, 's'), true, std::string(512, 's') + "\\cmd.exe"},
+        {"too_long", std::string(513, 's'), false, ""},
+        {"no_system_folder", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathBuffer system_folder;
+        ASSERT_TRUE(set_text(system_folder, c.system_folder));
+        PathBuffer file;
+        set_text(file, "stale");
+        EXPECT_EQ(interpreter_file(system_folder, file), c.fits);
+        EXPECT_EQ(text_of(file), c.file);
+    }
+}
+
 TEST(InstallDate, IsTakenOnlyAsTheTerminatedTextReported) {
     struct Case {
         const char* what;

@@ -97,12 +97,66 @@ TEST(InstallPaths, UninstallExpandsEachFolderWhole) {
     EXPECT_EQ(text_of(shortcut), START_MENU + "\\Halvex\\Quandor\\Quandor (Ombrisk).lnk");
 }
 
-TEST(InstallPaths, UndefinedVariableStaysInThePath) {
-    RecordingHost host; // no ProgramFiles(x86)
-    PathBuffer path;
-    ASSERT_TRUE(compose_program_file(path, host));
-    EXPECT_EQ(text_of(path), "%ProgramFiles(x86)%\\Halvex\\Quandor\\Quandor.exe");
-    EXPECT_EQ(host.steps[1], "create %ProgramFiles(x86)%\\Halvex");
+// 32-bit Windows has no ProgramFiles(x86) and keeps every program in ProgramFiles; a defined
+// variable is used as it is, and a refused expansion is not taken for a missing variable.
+TEST(InstallPaths, TheProgramsFolderFallsBackToProgramFilesOnlyWhereX86IsUndefined) {
+    const std::string x86 = "C:\\Program Files (x86)";
+    const std::string plain = "C:\\Program Files";
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> variables;
+        std::string install_folder;
+        std::vector<std::string> expansions; // of compose_install_folder
+    } cases[] = {
+        {"both_defined",
+         {{"ProgramFiles(x86)", x86}, {"ProgramFiles", plain}},
+         x86 + "\\Halvex\\Quandor",
+         {"expand %ProgramFiles(x86)%\\Halvex\\Quandor"}},
+        {"32_bit_windows",
+         {{"ProgramFiles", plain}},
+         plain + "\\Halvex\\Quandor",
+         {"expand %ProgramFiles(x86)%\\Halvex\\Quandor", "expand %ProgramFiles%\\Halvex\\Quandor"}},
+        {"neither_stays_unexpanded",
+         {},
+         "%ProgramFiles%\\Halvex\\Quandor",
+         {"expand %ProgramFiles(x86)%\\Halvex\\Quandor", "expand %ProgramFiles%\\Halvex\\Quandor"}},
+        {"x86_too_long_is_not_missing",
+         {{"ProgramFiles(x86)", std::string(600, 'p')}, {"ProgramFiles", plain}},
+         "%ProgramFiles(x86)%\\Halvex\\Quandor",
+         {"expand %ProgramFiles(x86)%\\Halvex\\Quandor"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string maker = c.install_folder.substr(0, c.install_folder.rfind('\\'));
+
+        RecordingHost install;
+        install.variables = c.variables;
+        PathBuffer program_file;
+        ASSERT_TRUE(compose_program_file(program_file, install));
+        EXPECT_EQ(text_of(program_file), c.install_folder + "\\Quandor.exe");
+        EXPECT_EQ(install.steps.size(), c.expansions.size() + 2);
+        EXPECT_EQ(install.steps.back(), "create " + c.install_folder);
+        EXPECT_EQ(install.steps[install.steps.size() - 2], "create " + maker);
+
+        RecordingHost uninstall;
+        uninstall.variables = c.variables;
+        PathBuffer install_folder;
+        compose_install_folder(install_folder, uninstall);
+        EXPECT_EQ(text_of(install_folder), c.install_folder);
+        EXPECT_EQ(uninstall.steps, c.expansions);
+    }
+}
+
+TEST(DownloadMark, IsTheStreamOfTheProgramFileEvenForTheLongestPath) {
+    PathBuffer file;
+    set_text(file, "C:\\Program Files (x86)\\Halvex\\Quandor\\Quandor.exe");
+    MarkStreamBuffer mark;
+    download_mark_of(file, mark);
+    EXPECT_EQ(text_of(mark),
+              "C:\\Program Files (x86)\\Halvex\\Quandor\\Quandor.exe:Zone.Identifier");
+    set_text(file, std::string(520, 'f'));
+    download_mark_of(file, mark);
+    EXPECT_EQ(text_of(mark), std::string(520, 'f') + ":Zone.Identifier");
 }
 
 // The host writes `written` and returns `result`, whatever the buffer.
@@ -209,16 +263,17 @@ TEST(InstallPaths, ShortcutFileThatDoesNotFitIsRefused) {
     EXPECT_EQ(text_of(shortcut), "");
 }
 
-struct ModulePathCase {
+struct SystemPathCase {
     const char* what;
     std::string written;
     std::uint32_t result;
     bool taken;
 };
 
-TEST(ModulePath, IsTakenOnlyWhenTheSystemReportsItWhole) {
+// From GetModuleFileNameA and GetSystemDirectoryA alike.
+TEST(SystemPath, IsTakenOnlyWhenTheSystemReportsItWhole) {
     const std::string longest(520, 'm');
-    const ModulePathCase cases[] = {
+    const SystemPathCase cases[] = {
         {"ordinary", "C:\\Downloads\\QuandorSetup.exe", 29, true},
         {"520 characters", longest, 520, true},
         {"failure", "C:\\x", 0, false},
@@ -226,19 +281,19 @@ TEST(ModulePath, IsTakenOnlyWhenTheSystemReportsItWhole) {
         {"result beyond the buffer", longest, 10'000, false},
         {"result does not match", "C:\\x", 3, false},
     };
-    for (const ModulePathCase& c : cases) {
+    for (const SystemPathCase& c : cases) {
         PathBuffer path;
         set_text(path, c.written);
-        EXPECT_EQ(take_module_path(path, c.result), c.taken) << c.what;
+        EXPECT_EQ(take_system_path(path, c.result), c.taken) << c.what;
         EXPECT_EQ(text_of(path), c.taken ? c.written : "") << c.what;
     }
     PathBuffer unterminated;
     std::memset(unterminated.text, 'm', PATH_BUFFER_SIZE);
-    EXPECT_FALSE(take_module_path(unterminated, PATH_BUFFER_SIZE));
+    EXPECT_FALSE(take_system_path(unterminated, PATH_BUFFER_SIZE));
     EXPECT_EQ(text_of(unterminated), "");
     // A full buffer without a terminator never passes for a 520-character path.
     std::memset(unterminated.text, 'm', PATH_BUFFER_SIZE);
-    EXPECT_FALSE(take_module_path(unterminated, PATH_BUFFER_SIZE - 1));
+    EXPECT_FALSE(take_system_path(unterminated, PATH_BUFFER_SIZE - 1));
     EXPECT_EQ(text_of(unterminated), "");
     EXPECT_EQ(unterminated.text[0], '\0');
 }

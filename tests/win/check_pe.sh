@@ -4,7 +4,10 @@
 #               [--forbid-import FUNCTION]... FILE
 # - the machine type and optional header of the machine (pei-i386 PE32 or pei-x86-64 PE32+);
 # - the Windows GUI subsystem, not a console;
-# - imports from the system's own DLLs only, and none of the functions named by --forbid-import;
+# - imports only from the libraries Windows always loads from its own folder (kernel32, user32,
+#   gdi32, advapi32, shell32, ole32, msvcrt), and none of the functions named by
+#   --forbid-import: any other library, even one of the system's, would be searched for in the
+#   program's folder first;
 # - exactly the program's resources: one icon (3240 bytes), the icon group "I" and the version
 #   information, all in language 0x0807, so no manifest or anything else was linked in;
 # - with --max-bytes, the file size.
@@ -65,11 +68,11 @@ case $subsystem in
 *) fault "not a Windows GUI subsystem: '$subsystem'" ;;
 esac
 
-allowed=" kernel32.dll user32.dll gdi32.dll winmm.dll advapi32.dll shell32.dll ole32.dll msvcrt.dll "
+protected=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll msvcrt.dll "
 dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr -d '\r' | tr '[:upper:]' '[:lower:]')
 [[ -n $dlls ]] || fault "no import table found"
 for dll in $dlls; do
-    [[ $allowed == *" $dll "* ]] || fault "imports from a DLL outside the system's own: $dll"
+    [[ $protected == *" $dll "* ]] || fault "imports from a DLL outside the protected ones: $dll"
 done
 
 # Imported functions as objdump lists them under each DLL: "vma  hint  name".

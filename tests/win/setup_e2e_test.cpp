@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ constexpr char SETUP_NAME[] = "QuandorSetup.exe";
 constexpr char GAME_NAME[] = "Quandor.exe";
 constexpr char UNINSTALL_KEY_PATH[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quandor";
+// A subkey makes Windows refuse to delete the key, as it refuses a standard user.
+constexpr char BLOCKING_SUBKEY_PATH[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quandor\\Blocker";
 constexpr DWORD PROCESS_WAIT_MS = 30000;
 
 std::string environment(const char* name) {
@@ -36,6 +40,23 @@ std::string environment(const char* name) {
 
 bool exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// This process's environment as a block for CreateProcessA, without the variable name.
+std::string environment_without(const char* name) {
+    const std::string prefix = std::string(name) + "=";
+    std::string block;
+    char* all = GetEnvironmentStringsA();
+    for (const char* entry = all; *entry != '\0'; entry += std::strlen(entry) + 1) {
+        if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry,
+                           static_cast<int>(std::min(std::strlen(entry), prefix.size())),
+                           prefix.c_str(), static_cast<int>(prefix.size())) != CSTR_EQUAL) {
+            block.append(entry).push_back('\0');
+        }
+    }
+    FreeEnvironmentStringsA(all);
+    block.push_back('\0');
+    return block;
 }
 
 std::string file_bytes(const std::string& path) {
@@ -76,8 +97,12 @@ void delete_tree(const std::string& folder) {
     RemoveDirectoryA(folder.c_str());
 }
 
-// Where installation puts things on this machine, spelled out from the environment.
+// Where installation puts things on this machine, spelled out from the environment: under
+// ProgramFiles(x86), or the folder given (32-bit Windows has ProgramFiles alone).
 struct Places {
+    Places() = default;
+    explicit Places(const std::string& programs) : maker_programs(programs + "\\Halvex") {}
+
     std::string maker_programs = environment("ProgramFiles(x86)") + "\\Halvex";
     std::string install_folder = maker_programs + "\\Quandor";
     std::string program_file = install_folder + "\\Quandor.exe";
@@ -288,6 +313,7 @@ class Setup : public testing::Test {
         stop_stray_processes();
         delete_tree(places_.maker_programs);
         delete_tree(places_.maker_start_menu);
+        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, BLOCKING_SUBKEY_PATH, KEY_WOW64_32KEY, 0);
         RegDeleteKeyExA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, KEY_WOW64_32KEY, 0);
         RegDeleteKeyExA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, KEY_WOW64_64KEY, 0);
         ASSERT_EQ(installed(), NOTHING) << "a previous case left its installation behind";
@@ -341,21 +367,26 @@ class Setup : public testing::Test {
     }
 
     // The program with its path quoted in front of the arguments, as a shell starts it.
-    Process start(const std::string& program, const std::string& arguments) {
+    // With environment, a block of NAME=value texts, in place of this process's environment.
+    Process start(const std::string& program, const std::string& arguments,
+                  const std::string* environment = nullptr) {
         std::string line = "\"" + program + "\"";
         if (!arguments.empty()) {
             line += " " + arguments;
         }
-        return start_with_line(program, line);
+        return start_with_line(program, line, environment);
     }
 
     // The program file named apart, and the command line passed on exactly as given. Started in
     // the staging folder, so no folder to be removed is any process's current one.
-    Process start_with_line(const std::string& program, std::string line) {
+    Process start_with_line(const std::string& program, std::string line,
+                            const std::string* environment = nullptr) {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
-        if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+        std::string block = environment != nullptr ? *environment : std::string();
+        if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                            environment != nullptr ? block.data() : nullptr,
                             places_.staging.c_str(), &startup, &info)) {
             ADD_FAILURE() << "cannot start " << line << ": error " << GetLastError();
             return {};
@@ -365,8 +396,9 @@ class Setup : public testing::Test {
         return started_.back();
     }
 
-    DWORD run(const std::string& program, const std::string& arguments) {
-        const Process p = start(program, arguments);
+    DWORD run(const std::string& program, const std::string& arguments,
+              const std::string* environment = nullptr) {
+        const Process p = start(program, arguments, environment);
         return p.handle != nullptr ? exit_code(p) : STILL_ACTIVE;
     }
 
@@ -396,8 +428,10 @@ class Setup : public testing::Test {
 
     void expect_installation_complete() {
         EXPECT_EQ(installed(), EVERYTHING);
-        EXPECT_EQ(file_bytes(places_.program_file), file_bytes(SOURCE_PROGRAM))
-            << "the installed program is a copy of the one that ran";
+        const std::string installed_bytes = file_bytes(places_.program_file);
+        EXPECT_TRUE(installed_bytes == file_bytes(SOURCE_PROGRAM))
+            << "the installed program (" << installed_bytes.size()
+            << " bytes) is not a copy of the one that ran";
 
         const std::string program = places_.program_file;
         const std::pair<const char*, Value> expected[] = {
@@ -622,6 +656,154 @@ TEST_F(Setup, TheUninstallQuestion) {
             WaitForSingleObject(game.handle, 5000);
         }
     }
+}
+
+// ---- Windows as it is, where Wine is kinder -----------------------------------------------------
+
+// 32-bit Windows has no ProgramFiles(x86); every program goes to ProgramFiles there, and the
+// uninstallation finds it in the same place.
+TEST_F(Setup, WithoutProgramFilesX86TheProgramGoesToProgramFiles) {
+    const std::string without_x86 = environment_without("ProgramFiles(x86)");
+    places_ = Places(environment("ProgramFiles"));
+    ASSERT_NE(places_.maker_programs, "\\Halvex");
+    delete_tree(places_.maker_programs); // another folder for the 64-bit twin
+
+    EXPECT_EQ(run(places_.setup_copy, "/S", &without_x86), 0u);
+    expect_installation_complete();
+    EXPECT_EQ(run(places_.program_file, "/Uninstall /Quiet", &without_x86), 3u);
+    EXPECT_EQ(installed_after_removal(), MAKER_FOLDERS_ONLY);
+    delete_tree(places_.maker_programs);
+}
+
+// Without the rights Windows refuses to delete the key; it refuses a key with a subkey the same
+// way. A limited process hands the uninstallation to one elevated copy, which removes what it can
+// and asks no further.
+TEST_F(Setup, ARefusedRemovalIsHandedToOneElevatedCopy) {
+    ASSERT_EQ(install_quietly(), 0u);
+    HKEY blocker = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, BLOCKING_SUBKEY_PATH, 0, nullptr, 0,
+                              KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &blocker, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(blocker);
+
+    const bool elevated = token_is_elevated();
+    const Process uninstall = start(places_.program_file, "/Uninstall /Quiet");
+    size_t most = 0;
+    wait_until([&] {
+        most = std::max(most, count_processes(GAME_NAME));
+        return !running(uninstall) && count_processes(GAME_NAME) == 0;
+    });
+    EXPECT_EQ(exit_code(uninstall), elevated ? 3u : 1u) << "1: handed to an elevated copy";
+    EXPECT_LE(most, elevated ? 1u : 2u) << "the first and at most one elevated copy";
+    // Whoever was elevated went on after the refusal: the shortcut and the folders are gone, the
+    // blocked key stays.
+    Installed left = installed_after_removal();
+    EXPECT_EQ(left, (Installed{false, false, true, false, false, true, true}));
+}
+
+// A sound library of the system's name lying beside the program, as in a download folder, with
+// Wine set to prefer it as Windows would. A program that imports the library loads it; the
+// release program, its setup and the setup's elevated copy never do.
+class PlantedLibrary : public Setup {
+  protected:
+    void SetUp() override {
+        Setup::SetUp();
+        ASSERT_TRUE(
+            CopyFileA(QUANDOR_PLANTED_LIBRARY, (places_.staging + "\\winmm.dll").c_str(), FALSE));
+        for (const char* program : {SETUP_NAME, GAME_NAME, IMPORTER_NAME}) {
+            const std::string key = std::string(OVERRIDES_KEY) + program + "\\DllOverrides";
+            HKEY overrides = nullptr;
+            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                      nullptr, &overrides, nullptr),
+                      ERROR_SUCCESS);
+            RegSetValueExA(overrides, "winmm", 0, REG_SZ,
+                           reinterpret_cast<const BYTE*>("native,builtin"), 15);
+            RegCloseKey(overrides);
+        }
+    }
+    void TearDown() override {
+        Setup::TearDown();
+        for (const char* program : {SETUP_NAME, GAME_NAME, IMPORTER_NAME}) {
+            const std::string key = std::string(OVERRIDES_KEY) + program;
+            RegDeleteKeyA(HKEY_CURRENT_USER, (key + "\\DllOverrides").c_str());
+            RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+        }
+    }
+
+    // The programs that loaded the planted library, one path a line.
+    std::string loaded_by() const {
+        return file_bytes(places_.staging + "\\planted-winmm-loaded.txt");
+    }
+
+    // The folder of the sound library a process has loaded; empty while it has none.
+    static std::string sound_library_folder(const Process& p) {
+        const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, p.id);
+        if (snapshot == INVALID_HANDLE_VALUE) {
+            return {};
+        }
+        std::string folder;
+        MODULEENTRY32 module{};
+        module.dwSize = sizeof module;
+        for (BOOL more = Module32First(snapshot, &module); more;
+             more = Module32Next(snapshot, &module)) {
+            if (lstrcmpiA(module.szModule, "winmm.dll") == 0) {
+                const std::string path = module.szExePath;
+                folder = path.substr(0, path.rfind('\\'));
+            }
+        }
+        CloseHandle(snapshot);
+        return folder;
+    }
+
+    static constexpr char IMPORTER_NAME[] = "SoundImporter.exe";
+    static constexpr char OVERRIDES_KEY[] = "Software\\Wine\\AppDefaults\\";
+};
+
+TEST_F(PlantedLibrary, AProgramThatImportsTheLibraryLoadsIt) {
+    // Without this the cases below would show nothing.
+    const std::string importer = places_.staging + "\\" + IMPORTER_NAME;
+    ASSERT_TRUE(CopyFileA(QUANDOR_SOUND_IMPORTER, importer.c_str(), FALSE));
+    EXPECT_EQ(run(importer, ""), 0u);
+    EXPECT_NE(loaded_by().find(IMPORTER_NAME), std::string::npos) << loaded_by();
+}
+
+TEST_F(PlantedLibrary, TheGamePlaysItsSoundThroughTheSystemLibrary) {
+    const Process game = start_game();
+    // The silent sound's timer loads the library 3.3 s after the start.
+    std::string folder;
+    wait_until([&] {
+        folder = sound_library_folder(game);
+        return !folder.empty();
+    });
+    char windows[MAX_PATH];
+    const UINT length = GetWindowsDirectoryA(windows, MAX_PATH);
+    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, folder.c_str(),
+                             static_cast<int>(std::min<size_t>(folder.size(), length)), windows,
+                             static_cast<int>(length)),
+              CSTR_EQUAL)
+        << "the sound library came from " << folder;
+    EXPECT_TRUE(running(game));
+    EXPECT_EQ(loaded_by(), "");
+}
+
+TEST_F(PlantedLibrary, TheSetupAndItsElevatedCopyLoadNothingOfIt) {
+    EXPECT_EQ(install_quietly(), 0u);
+    expect_installation_complete();
+    // A game running from the install folder makes the copy fail, and a limited setup asks for
+    // an elevated copy of itself, started from the same folder.
+    const Process game = start_game(places_.program_file);
+    EXPECT_EQ(install_quietly(), 1u);
+    // An elevated setup (every process under Wine 8) asks for no copy.
+    const size_t copies = token_is_elevated() ? 0 : 1;
+    size_t most = 0;
+    wait_until([&] {
+        const size_t now = count_processes(SETUP_NAME);
+        most = std::max(most, now);
+        return most == copies && now == 0;
+    });
+    EXPECT_EQ(most, copies) << "elevated copies seen";
+    EXPECT_TRUE(running(game));
+    EXPECT_EQ(loaded_by(), "");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // the calls as Windows receives them and with the real shell-link object.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/win32/elevation.h"
 #include "setup/win32/install.h"
 #include "setup/win32/path_host.h"
 #include "setup/win32/registry.h"
 #include "setup/win32/running_games.h"
 #include "setup/win32/shortcut.h"
+#include "setup/win32/uninstall.h"
 #include "tests/win/import_hook.h"
 #include "tests/win/shortcut_reader.h"
 #include "tests/win/wait.h"
@@ -794,6 +798,295 @@ TEST(Elevation, FollowsTheRealTokenOfThisProcess) {
     ASSERT_NE(GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size), 0);
     CloseHandle(token);
     EXPECT_EQ(may_request_elevation(), elevation.TokenIsElevated == 0);
+}
+
+// ---- Installation and uninstallation, as Windows receives their calls ---------------------------
+
+// The steps run in this process against a machine the hooks make up: every call that would
+// change it is recorded and answered as that machine would, nothing is written, no game is
+// closed and no process is started.
+struct MadeUpMachine {
+    bool copy_succeeds = true;
+    DWORD shortcut_error = ERROR_SUCCESS; // what deleting the shortcut meets
+    LSTATUS key_status = ERROR_SUCCESS;   // what deleting the key answers
+    DWORD elevated = 0;
+};
+MadeUpMachine machine;
+std::vector<std::string> setup_calls;
+constexpr char MARKER[] = "QUANDOR_ELEVATION_REQUESTED";
+constexpr char COMMAND_LINE[] = "QuandorSetup.exe /S";
+
+std::string marker_value() {
+    char value[16];
+    const DWORD length = GetEnvironmentVariableA(MARKER, value, sizeof value);
+    return length > 0 && length < sizeof value ? std::string(value, length) : "none";
+}
+
+BOOL WINAPI made_up_copy(LPCSTR from, LPCSTR to, BOOL fail_if_exists) {
+    setup_calls.push_back(std::string("CopyFileA ") + from + " " + to + " " +
+                          std::to_string(fail_if_exists));
+    SetLastError(machine.copy_succeeds ? ERROR_SUCCESS : ERROR_ACCESS_DENIED);
+    return machine.copy_succeeds ? TRUE : FALSE;
+}
+
+BOOL WINAPI made_up_delete_file(LPCSTR path) {
+    setup_calls.push_back(std::string("DeleteFileA ") + path);
+    // Streams are not the shortcut; their result is not looked at anyway.
+    const bool stream = std::strlen(path) > 2 && std::strchr(path + 2, ':') != nullptr;
+    const DWORD error = stream ? ERROR_SUCCESS : machine.shortcut_error;
+    SetLastError(error);
+    return error == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
+BOOL WINAPI made_up_create_folder(LPCSTR path, LPSECURITY_ATTRIBUTES) {
+    setup_calls.push_back(std::string("CreateDirectoryA ") + path);
+    return TRUE;
+}
+
+LSTATUS WINAPI made_up_create_key(HKEY, LPCSTR path, DWORD, LPSTR, DWORD, REGSAM,
+                                  LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD) {
+    setup_calls.push_back(std::string("RegCreateKeyExA ") + path);
+    return ERROR_ACCESS_DENIED; // so no value is set
+}
+
+LSTATUS WINAPI made_up_delete_key(HKEY root, LPCSTR path) {
+    setup_calls.push_back(std::string("delete key ") + path +
+                          (root == HKEY_LOCAL_MACHINE ? " in HKLM" : " elsewhere"));
+    return machine.key_status;
+}
+
+#ifdef _WIN64
+LSTATUS WINAPI made_up_delete_key_ex(HKEY root, LPCSTR path, REGSAM view, DWORD) {
+    return view == KEY_WOW64_32KEY ? made_up_delete_key(root, path) : ERROR_INVALID_PARAMETER;
+}
+#endif
+
+HINSTANCE WINAPI made_up_shell_execute(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                                       LPCSTR folder, INT show) {
+    setup_calls.push_back(std::string("ShellExecuteA ") + (owner == nullptr ? "" : "owner ") +
+                          verb + " " + file + " [" + parameters + "]" +
+                          (folder == nullptr ? "" : " folder") + " show " + std::to_string(show) +
+                          " marker " + marker_value());
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+}
+
+HWND WINAPI no_running_game(LPCSTR, LPCSTR) {
+    return nullptr;
+}
+
+VOID WINAPI no_wait(DWORD) {}
+
+LPSTR WINAPI made_up_command_line() {
+    static char line[sizeof COMMAND_LINE];
+    std::memcpy(line, COMMAND_LINE, sizeof COMMAND_LINE);
+    return line;
+}
+
+HRESULT WINAPI no_shell_link(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* out) {
+    setup_calls.push_back("CoCreateInstance");
+    *out = nullptr;
+    return REGDB_E_CLASSNOTREG;
+}
+
+BOOL WINAPI made_up_elevation(HANDLE token, TOKEN_INFORMATION_CLASS what, LPVOID out, DWORD size,
+                              PDWORD needed) {
+    if (what != TokenElevation) {
+        return token_hook->original()(token, what, out, size, needed);
+    }
+    static_cast<TOKEN_ELEVATION*>(out)->TokenIsElevated = machine.elevated;
+    *needed = sizeof(TOKEN_ELEVATION);
+    return TRUE;
+}
+
+std::string expanded(const char* text) {
+    char out[1024];
+    const DWORD length = ExpandEnvironmentStringsA(text, out, sizeof out);
+    return length > 0 && length <= sizeof out ? std::string(out) : std::string();
+}
+
+std::string this_program() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, length);
+}
+
+std::string system_folder() {
+    char path[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    return std::string(path, length);
+}
+
+class SetupSteps : public testing::Test {
+  protected:
+    void SetUp() override {
+        machine = {};
+        setup_calls.clear();
+        SetEnvironmentVariableA(MARKER, nullptr);
+        token_hook = &token_;
+        for (const bool installed :
+             {copy_.installed(), delete_file_.installed(), create_folder_.installed(),
+              create_key_.installed(), delete_key_.installed(), shell_.installed(),
+              find_.installed(), sleep_.installed(), command_line_.installed(),
+              shell_link_.installed(), token_.installed()}) {
+            ASSERT_TRUE(installed);
+        }
+    }
+    void TearDown() override { SetEnvironmentVariableA(MARKER, nullptr); }
+
+    // The calls of one kind, in their order.
+    static std::vector<std::string> calls_of(const std::string& kind) {
+        std::vector<std::string> found;
+        for (const std::string& call : setup_calls) {
+            if (call.starts_with(kind + " ")) {
+                found.push_back(call);
+            }
+        }
+        return found;
+    }
+    static std::ptrdiff_t first_index(const std::string& kind) {
+        for (std::size_t i = 0; i < setup_calls.size(); ++i) {
+            if (setup_calls[i].starts_with(kind + " ")) {
+                return static_cast<std::ptrdiff_t>(i);
+            }
+        }
+        return -1;
+    }
+
+    const std::string program_file =
+        expanded("%ProgramFiles(x86)%\\Halvex\\Quandor") + "\\Quandor.exe";
+
+  private:
+    ImportHook<decltype(&CopyFileA)> copy_{"kernel32.dll", "CopyFileA", made_up_copy};
+    ImportHook<decltype(&DeleteFileA)> delete_file_{"kernel32.dll", "DeleteFileA",
+                                                    made_up_delete_file};
+    ImportHook<decltype(&CreateDirectoryA)> create_folder_{"kernel32.dll", "CreateDirectoryA",
+                                                           made_up_create_folder};
+    ImportHook<decltype(&RegCreateKeyExA)> create_key_{"advapi32.dll", "RegCreateKeyExA",
+                                                       made_up_create_key};
+#ifdef _WIN64
+    ImportHook<decltype(&RegDeleteKeyExA)> delete_key_{"advapi32.dll", "RegDeleteKeyExA",
+                                                       made_up_delete_key_ex};
+#else
+    ImportHook<decltype(&RegDeleteKeyA)> delete_key_{"advapi32.dll", "RegDeleteKeyA",
+                                                     made_up_delete_key};
+#endif
+    ImportHook<decltype(&ShellExecuteA)> shell_{"shell32.dll", "ShellExecuteA",
+                                                made_up_shell_execute};
+    ImportHook<decltype(&FindWindowA)> find_{"user32.dll", "FindWindowA", no_running_game};
+    ImportHook<decltype(&Sleep)> sleep_{"kernel32.dll", "Sleep", no_wait};
+    ImportHook<decltype(&GetCommandLineA)> command_line_{"kernel32.dll", "GetCommandLineA",
+                                                         made_up_command_line};
+    ImportHook<decltype(&CoCreateInstance)> shell_link_{"ole32.dll", "CoCreateInstance",
+                                                        no_shell_link};
+    ImportHook<decltype(&GetTokenInformation)> token_{"advapi32.dll", "GetTokenInformation",
+                                                      made_up_elevation};
+};
+
+TEST_F(SetupSteps, ACopiedProgramLosesItsDownloadMarkBeforeTheEntryIsWritten) {
+    EXPECT_EQ(run_installation(true, false), EXIT_INSTALL_ENDED);
+    ASSERT_FALSE(program_file.empty());
+    EXPECT_EQ(calls_of("CopyFileA"), (std::vector<std::string>{"CopyFileA " + this_program() + " " +
+                                                               program_file + " 0"}));
+    EXPECT_EQ(calls_of("DeleteFileA"),
+              (std::vector<std::string>{"DeleteFileA " + program_file + ":Zone.Identifier"}));
+    EXPECT_LT(first_index("CopyFileA"), first_index("DeleteFileA"));
+    EXPECT_LT(first_index("DeleteFileA"), first_index("RegCreateKeyExA"));
+    EXPECT_EQ(calls_of("RegCreateKeyExA").size(), 12u);
+    EXPECT_TRUE(calls_of("ShellExecuteA").empty());
+}
+
+// The marker must be set when the elevated copy starts: where elevation changes nothing (UAC
+// off), it is all that keeps the copy from asking again, without end.
+TEST_F(SetupSteps, AFailedCopyKeepsTheMarkAndHandsTheWorkToOneElevatedCopy) {
+    machine.copy_succeeds = false;
+    EXPECT_EQ(run_installation(true, false), EXIT_ELEVATION_REQUESTED);
+    EXPECT_TRUE(calls_of("DeleteFileA").empty()) << "nothing to unmark after a failed copy";
+    EXPECT_TRUE(calls_of("RegCreateKeyExA").empty());
+    EXPECT_EQ(calls_of("ShellExecuteA"),
+              (std::vector<std::string>{"ShellExecuteA runas " + this_program() +
+                                        " [/S] show 1 marker 1"}));
+}
+
+TEST_F(SetupSteps, UninstallHandsARefusedRemovalToOneElevatedCopy) {
+    const std::string start_menu =
+        expanded("%ALLUSERSPROFILE%\\Microsoft\\Windows\\Start Menu\\Programs\\Halvex\\Quandor");
+    const std::string install_folder = expanded("%ProgramFiles(x86)%\\Halvex\\Quandor");
+    const std::string delete_shortcut = "DeleteFileA " + start_menu + "\\Quandor (Ombrisk).lnk";
+    const std::string delete_key =
+        "delete key SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quandor in HKLM";
+    const std::string remove_folders = "ShellExecuteA open " + system_folder() +
+                                       "\\cmd.exe [/c RD /S /Q \"" + start_menu +
+                                       "\" & RD /S /Q \"" + install_folder + "\"] show 0";
+    const std::string elevate =
+        "ShellExecuteA runas " + this_program() + " [/Uninstall /Quiet] show 1 marker 1";
+    const struct {
+        const char* name;
+        DWORD shortcut_error;
+        LSTATUS key_status;
+        DWORD elevated;
+        bool started_for_elevation;
+        int code;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"allowed",
+         ERROR_SUCCESS,
+         ERROR_SUCCESS,
+         0,
+         false,
+         EXIT_UNINSTALL_STARTED,
+         {delete_shortcut, delete_key, remove_folders + " marker none"}},
+        {"nothing_installed_is_no_refusal",
+         ERROR_PATH_NOT_FOUND,
+         ERROR_FILE_NOT_FOUND,
+         0,
+         false,
+         EXIT_UNINSTALL_STARTED,
+         {delete_shortcut, delete_key, remove_folders + " marker none"}},
+        {"shortcut_refused",
+         ERROR_ACCESS_DENIED,
+         ERROR_ACCESS_DENIED,
+         0,
+         false,
+         EXIT_ELEVATION_REQUESTED,
+         {delete_shortcut, elevate}},
+        {"key_refused",
+         ERROR_SUCCESS,
+         ERROR_ACCESS_DENIED,
+         0,
+         false,
+         EXIT_ELEVATION_REQUESTED,
+         {delete_shortcut, delete_key, elevate}},
+        {"elevated_tries_every_step",
+         ERROR_ACCESS_DENIED,
+         ERROR_ACCESS_DENIED,
+         1,
+         false,
+         EXIT_UNINSTALL_STARTED,
+         {delete_shortcut, delete_key, remove_folders + " marker none"}},
+        {"started_for_elevation_asks_no_more",
+         ERROR_ACCESS_DENIED,
+         ERROR_ACCESS_DENIED,
+         0,
+         true,
+         EXIT_UNINSTALL_STARTED,
+         {delete_shortcut, delete_key, remove_folders + " marker 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup_calls.clear();
+        machine.shortcut_error = c.shortcut_error;
+        machine.key_status = c.key_status;
+        machine.elevated = c.elevated;
+        SetEnvironmentVariableA(MARKER, c.started_for_elevation ? "1" : nullptr);
+        EXPECT_EQ(run_uninstallation(true, false), c.code);
+        std::vector<std::string> removals;
+        for (const std::string& call : setup_calls) {
+            if (!call.starts_with("CreateDirectoryA")) {
+                removals.push_back(call);
+            }
+        }
+        EXPECT_EQ(removals, c.calls);
+    }
 }
 
 } // namespace
