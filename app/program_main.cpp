@@ -5,7 +5,6 @@
 #include "flow/texts.h"
 #include "setup/win32/startup.h"
 #include "ui/win32/main_window.h"
-#include "ui/win32/window_proc.h"
 #include "win32/system_library.h"
 
 namespace {
@@ -21,9 +20,10 @@ void program_main() {
     // Before anything can load a library: none may come from the program's own folder.
     limit_library_search();
     const bool german = user_language_is_german();
-    program_game().state.german = german;
+    Game game{}; // the program's one game, handed down to the window
+    game.state.german = german;
     // The start-up mode check comes here: after the language, so that its questions are in the
     // user's language, and before anything of the window exists.
     check_startup_mode(german);
-    run_main_window();
+    run_main_window(game);
 }

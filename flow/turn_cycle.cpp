@@ -19,10 +19,20 @@ void show_level_line(PlayState& state) {
     level_status_line(state.level, state.german, state.status_text, STATUS_TEXT_UNITS);
 }
 
-// Neither side can move: the result follows at the next repaint.
-void end_game(PlayState& state) {
-    show_status(state, TXT_END_OF_GAME);
-    state.running = false;
+// The side to move has none. When next has one, "Must pass." and the information sound; when
+// neither side can move, the game ends and its result follows at the repaint asked for here.
+// True while the game goes on.
+bool pass_to(PlayState& state, const Board& board, std::int32_t next, GameHost& host) {
+    if (!has_legal_move(board, next)) {
+        show_status(state, TXT_END_OF_GAME);
+        state.running = false;
+        host.request_repaint();
+        host.info_beep();
+        return false;
+    }
+    show_status(state, TXT_MUST_PASS);
+    host.info_beep();
+    return true;
 }
 
 } // namespace
@@ -124,14 +134,9 @@ void computer_turn(Game& game, GameHost& host) {
     const Move m = best_move(board, state.to_move, state.level);
     if (m.row == -1) {
         state.to_move = opponent(state.to_move);
-        if (!has_legal_move(board, state.to_move)) {
-            end_game(state);
-            host.request_repaint();
-            host.info_beep();
+        if (!pass_to(state, board, state.to_move, host)) {
             return;
         }
-        show_status(state, TXT_MUST_PASS);
-        host.info_beep();
     } else {
         apply_move(board, state.to_move, m.row, m.col);
         state.to_move = opponent(state.to_move);
@@ -146,14 +151,9 @@ void computer_turn(Game& game, GameHost& host) {
     const DiscCount count = count_discs(board);
     const bool board_full = count.black + count.white >= CELL_COUNT;
     if (!board_full && state.to_move == BLACK && !has_legal_move(board, BLACK)) {
-        if (!has_legal_move(board, WHITE)) {
-            end_game(state);
-            host.request_repaint();
-            host.info_beep();
+        if (!pass_to(state, board, WHITE, host)) {
             return;
         }
-        show_status(state, TXT_MUST_PASS);
-        host.info_beep();
         state.to_move = WHITE;
         host.start_move_timer(MOVE_DELAY_MS);
     }

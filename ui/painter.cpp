@@ -4,7 +4,6 @@
 #include <array>
 
 #include "flow/texts.h"
-#include "flow/turn_cycle.h"
 #include "ui/board_geometry.h"
 
 namespace {
@@ -93,7 +92,7 @@ void draw_legal_dots(Canvas& canvas, const Board& board, std::int32_t side, std:
     canvas.filled_ellipses(DOT_FILL, std::span<const Rect>(dots.data(), count));
 }
 
-void paint_board(Canvas& canvas, Game& game, GameHost& host, const Rect& client) {
+void paint_board_before_status(Canvas& canvas, const Game& game, const Rect& client) {
     const std::int32_t s = cell_size(client.bottom - client.top);
     const PlayState& state = game.state;
 
@@ -122,16 +121,21 @@ void paint_board(Canvas& canvas, Game& game, GameHost& host, const Rect& client)
     draw_disc(canvas, 9 * s, s, s / 2, true);
     draw_disc(canvas, 9 * s, 2 * s, s / 2, false);
 
-    Rect counts{10 * s, s, client.right, client.bottom};
     select_panel_font(canvas, s, 3, PANEL_TEXT_COLOUR);
+}
+
+void paint_board_status(Canvas& canvas, const Game& game, const Rect& client) {
+    const std::int32_t s = cell_size(client.bottom - client.top);
     const DiscCount discs = count_discs(game.board);
-
-    // May rewrite the status line, so it runs before anything below is drawn.
-    check_result(game, host);
-
+    Rect counts{10 * s, s, client.right, client.bottom};
     draw_number(canvas, discs.white, counts);
     counts.top += s;
     draw_number(canvas, discs.black, counts);
-    draw_text(canvas, state.status_text, {9 * s, 3 * s, client.right, client.bottom});
+    draw_text(canvas, game.state.status_text, {9 * s, 3 * s, client.right, client.bottom});
     canvas.end_font();
+}
+
+void paint_board(Canvas& canvas, const Game& game, const Rect& client) {
+    paint_board_before_status(canvas, game, client);
+    paint_board_status(canvas, game, client);
 }

@@ -4,16 +4,24 @@
 #include <cstdint>
 
 #include "engine/board.h"
-#include "flow/game_host.h"
 #include "flow/play_state.h"
 #include "ui/canvas.h"
 #include "ui/colours.h"
 
-// Everything but the background (Windows erases it with the class brush), in the fixed order:
-// grid, title, cursor cell, legal-move dots, discs, side-panel discs, then the panel font, the
-// result check (check_result, which may rewrite the status line and sound the fanfare), the two
-// counts and the status line. client is the client rectangle; only its height sets the sizes.
-void paint_board(Canvas& canvas, Game& game, GameHost& host, const Rect& client);
+// The whole client area but the background (Windows erases it with the class brush), in the
+// fixed order: grid, title, cursor cell, legal-move dots, discs, side-panel discs, then in the
+// panel font the two counts and the status line. client is the client rectangle; only its
+// height sets the sizes. The game is drawn as it stands: a result due is the paint handler's to
+// check first, between the two parts below.
+void paint_board(Canvas& canvas, const Game& game, const Rect& client);
+
+// paint_board up to the status part: everything through the side-panel discs, then the panel
+// font, which stays selected for paint_board_status.
+void paint_board_before_status(Canvas& canvas, const Game& game, const Rect& client);
+
+// The rest of paint_board: the two counts and the status line in the panel font that
+// paint_board_before_status selected, then the end of that font.
+void paint_board_status(Canvas& canvas, const Game& game, const Rect& client);
 
 // Selects the Consolas panel font of character height s / divisor with a transparent background
 // and the given text colour; the caller ends it with canvas.end_font().

@@ -59,7 +59,6 @@ struct Step {
     std::int32_t value = 0;
     std::int32_t length = 0;
     std::uint32_t format = 0;
-    std::size_t host_calls_before = 0; // how many host calls the paint had made by this step
 };
 
 void PrintTo(Step::Kind kind, std::ostream* os) {
@@ -73,8 +72,6 @@ void PrintTo(Step::Kind kind, std::ostream* os) {
 // selected, and one font at a time.
 class RecordingCanvas final : public Canvas {
   public:
-    explicit RecordingCanvas(const RecordingHost& host) : host_(host) {}
-
     std::vector<Step> steps;
     bool font_open = false;
 
@@ -136,10 +133,8 @@ class RecordingCanvas final : public Canvas {
     Step& add(Step::Kind kind) {
         Step& step = steps.emplace_back();
         step.kind = kind;
-        step.host_calls_before = host_.calls.size();
         return step;
     }
-    const RecordingHost& host_;
 };
 
 Game opening_game() {
@@ -156,15 +151,13 @@ Game opening_game() {
 
 struct Painted {
     std::vector<Step> steps;
-    std::vector<HostCall> host_calls;
 };
 
-Painted paint(Game& game, std::int32_t height, std::int32_t width = 800) {
-    RecordingHost host;
-    RecordingCanvas canvas(host);
-    paint_board(canvas, game, host, {0, 0, width, height});
+Painted paint(const Game& game, std::int32_t height, std::int32_t width = 800) {
+    RecordingCanvas canvas;
+    paint_board(canvas, game, {0, 0, width, height});
     EXPECT_FALSE(canvas.font_open) << "the paint left a font selected";
-    return {canvas.steps, host.calls};
+    return {canvas.steps};
 }
 
 std::vector<Step> of_kind(const Painted& painted, Step::Kind kind) {
@@ -175,16 +168,6 @@ std::vector<Step> of_kind(const Painted& painted, Step::Kind kind) {
         }
     }
     return found;
-}
-
-// Where the nth step of a kind stands in the paint, or the end when there is none.
-std::size_t index_of(const Painted& painted, Step::Kind kind, std::size_t nth) {
-    for (std::size_t i = 0; i < painted.steps.size(); ++i) {
-        if (painted.steps[i].kind == kind && nth-- == 0) {
-            return i;
-        }
-    }
-    return painted.steps.size();
 }
 
 Rect cell_disc_600(std::int32_t row, std::int32_t col) {
@@ -285,8 +268,6 @@ TEST(PainterLayout, OpeningAt600FollowsTheLayoutTableStepByStep) {
     expect_number(s[14], 2, {740, 148, 800, 600});
     expect_text(s[15], u"Level: Novice", {666, 222, 800, 600});
     EXPECT_EQ(s[16].kind, K::end_font);
-
-    EXPECT_TRUE(p.host_calls.empty()) << "a running game with free cells has no result";
 }
 
 // A client 100 high gives s = 11: discs of 5, dots of 1, a title of 5 and numbers of 3.
@@ -449,19 +430,24 @@ TEST(PainterCursor, DrawnInEveryStateBeforeDotsAndDiscs) {
     }
 }
 
-// The result check runs once the panel font is selected and before the counts: the status line
-// then shows the result, never the "End of game." that the computer's turn left.
-TEST(PainterResult, CheckRunsBeforeTheCountsAndTheStatusLine) {
+// The paint handler checks the result between the two parts: the first ends with the panel font
+// selected, the second draws the counts and the status line in it. A result found there is in
+// the status line of the same paint, never the "End of game." that the computer's turn left.
+TEST(PainterParts, ResultCheckedBetweenThePartsIsInTheSamePaintsStatusLine) {
     const std::vector<HostCall> fanfare{tone_call(440, 120), tone_call(554, 120),
                                         tone_call(659, 120), tone_call(880, 120)};
     const struct {
         const char* name;
         bool running;
         bool full_board;
+        std::vector<HostCall> host_calls;
         const char16_t* status_after;
+        std::int32_t white; // the counts drawn
+        std::int32_t black;
     } cases[] = {
-        {"game over", false, false, u"Black wins!\rF2 = New Game"},
-        {"full board while running", true, true, u"White wins!\rF2 = New Game"},
+        {"running with free cells: left alone", true, false, {}, u"End of game.", 2, 3},
+        {"game over", false, false, fanfare, u"Black wins!\rF2 = New Game", 2, 3},
+        {"full board while running", true, true, fanfare, u"White wins!\rF2 = New Game", 40, 24},
     };
     for (const auto& c : cases) {
         Game game = opening_game();
@@ -475,30 +461,51 @@ TEST(PainterResult, CheckRunsBeforeTheCountsAndTheStatusLine) {
         } else {
             game.board[0] = BLACK; // three dark discs to two light ones
         }
-        const Painted p = paint(game, 600);
-        EXPECT_EQ(p.host_calls, fanfare) << c.name;
+        RecordingCanvas canvas;
+        RecordingHost host;
 
-        const std::size_t panel_font = index_of(p, Step::Kind::begin_font, 1);
-        ASSERT_LT(panel_font, p.steps.size()) << c.name;
-        EXPECT_EQ(p.steps[panel_font].host_calls_before, 0u) << c.name << ": not before the font";
-        const std::size_t first_count = panel_font + 1;
-        ASSERT_EQ(p.steps.at(first_count).kind, Step::Kind::number) << c.name;
-        EXPECT_EQ(p.steps[first_count].host_calls_before, 4u) << c.name;
-        const Step& status = p.steps.at(first_count + 2);
-        expect_text(status, c.status_after, {666, 222, 800, 600});
-        EXPECT_FALSE(game.state.running) << c.name;
+        paint_board_before_status(canvas, game, {0, 0, 800, 600});
+        // grid, title (3 steps), cursor, dots, the discs on the board and in the panel, font
+        ASSERT_EQ(canvas.steps.size(), 6u + c.white + c.black + 2 + 1) << c.name;
+        expect_panel_font(canvas.steps.back(), -24, 0x00DDDDDD);
+        EXPECT_TRUE(canvas.font_open) << c.name;
+
+        check_result(game, host);
+        canvas.steps.clear();
+        paint_board_status(canvas, game, {0, 0, 800, 600});
+
+        EXPECT_EQ(host.calls, c.host_calls) << c.name;
+        const std::vector<Step>& s = canvas.steps;
+        ASSERT_EQ(s.size(), 4u) << c.name;
+        expect_number(s[0], c.white, {740, 74, 800, 600});
+        expect_number(s[1], c.black, {740, 148, 800, 600});
+        expect_text(s[2], c.status_after, {666, 222, 800, 600});
+        EXPECT_EQ(s[3].kind, Step::Kind::end_font) << c.name;
+        EXPECT_FALSE(canvas.font_open) << c.name;
     }
 }
 
-// The status line is drawn from the PlayState as it stands, carriage returns and all.
-TEST(PainterResult, RunningGameStatusLineIsDrawnUnchanged) {
-    Game game = opening_game();
-    const char16_t must_pass[] = u"Must pass.";
-    std::memcpy(game.state.status_text, must_pass, sizeof must_pass);
-    const Painted p = paint(game, 600);
-    EXPECT_TRUE(p.host_calls.empty());
-    expect_text(p.steps.at(15), u"Must pass.", {666, 222, 800, 600});
-    EXPECT_TRUE(game.state.running);
+// The painter draws the status line from the PlayState as it stands, carriage returns and all,
+// and checks no result itself: a finished game still shows what the turn cycle left there.
+TEST(PainterStatus, DrawnAsThePlayStateHoldsIt) {
+    const struct {
+        const char* name;
+        bool running;
+        const char16_t* status;
+    } cases[] = {
+        {"running", true, u"Must pass."},
+        {"game over", false, u"End of game."},
+        {"with a line break", false, u"Black wins!\rF2 = New Game"},
+    };
+    for (const auto& c : cases) {
+        Game game = opening_game();
+        game.state.running = c.running;
+        std::memcpy(game.state.status_text, c.status,
+                    sizeof(char16_t) * (std::char_traits<char16_t>::length(c.status) + 1));
+        const Painted p = paint(game, 600);
+        ASSERT_EQ(p.steps.size(), 17u) << c.name;
+        expect_text(p.steps[15], c.status, {666, 222, 800, 600});
+    }
 }
 
 } // namespace

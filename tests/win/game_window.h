@@ -43,6 +43,7 @@ struct Record {
     POINT cursor_screen{};
     HCURSOR cursor_set = nullptr;
     HWND window = nullptr;
+    const Game* game = nullptr; // the game the window plays
 };
 
 inline Record record;
@@ -56,7 +57,7 @@ inline int WINAPI fake_message_box(const MSGBOXPARAMSW* p) {
     const auto* caption = reinterpret_cast<const char16_t*>(p->lpszCaption);
     const auto* icon = reinterpret_cast<const char16_t*>(p->lpszIcon);
     record.boxes.push_back({text, caption, static_cast<UINT>(p->dwStyle), p->hwndOwner,
-                            icon != nullptr ? icon : u"", program_game().state.about_open});
+                            icon != nullptr ? icon : u"", record.game->state.about_open});
     record.log.push_back("box");
     if (record.in_box) {
         const std::function<void()> action = std::move(record.in_box);
@@ -158,15 +159,6 @@ inline void PrintTo(const Snapshot& s, std::ostream* out) {
     }
 }
 
-inline Snapshot snapshot() {
-    const Game& game = program_game();
-    return {game.board, game.state, game.state.status_text};
-}
-
-inline std::u16string status_text() {
-    return program_game().state.status_text;
-}
-
 // The client position of the centre of a cell at the current client height.
 inline POINT cell_centre(int s, int row, int col) {
     return {4 + col * s + s / 2, 4 + row * s + s / 2};
@@ -186,10 +178,10 @@ class GameWindow : public testing::Test {
         static const bool registered = register_window_class(GetModuleHandleW(nullptr));
         ASSERT_TRUE(registered);
 
-        program_game() = Game{};
         record = Record{};
+        record.game = &game_;
         record.window = reinterpret_cast<HWND>(~std::uintptr_t{0}); // none yet
-        window_ = create_main_window(GetModuleHandleW(nullptr));
+        window_ = create_main_window(GetModuleHandleW(nullptr), game_);
         ASSERT_NE(window_, nullptr);
         record.window = window_;
         GetWindowRect(window_, &created_rect_);
@@ -233,6 +225,10 @@ class GameWindow : public testing::Test {
         ASSERT_EQ(client.bottom - client.top, height);
     }
 
+    Snapshot snapshot() const { return {game_.board, game_.state, game_.state.status_text}; }
+
+    std::u16string status_text() const { return game_.state.status_text; }
+
     LPARAM at(POINT point) { return MAKELPARAM(point.x, point.y); }
 
     void click(POINT point) { send(WM_LBUTTONDOWN, MK_LBUTTON, at(point)); }
@@ -247,6 +243,7 @@ class GameWindow : public testing::Test {
         return true;
     }
 
+    Game game_{}; // the window's game, this test's own
     HWND window_ = nullptr;
     RECT created_rect_{};
     std::vector<std::string> creation_log_;

@@ -359,26 +359,15 @@ TEST_F(GdiCalls, FontLivesFromBeginToEndWithItsTexts) {
                      }));
 }
 
-class SilentHost final : public GameHost {
-  public:
-    bool confirm(const char16_t*, const char16_t*) override { return false; }
-    void play_tone(std::int32_t, std::int32_t) override {}
-    void info_beep() override {}
-    void request_repaint() override {}
-    void start_move_timer(std::int32_t) override {}
-    void stop_move_timer() override {}
-};
-
 // A whole paint of the opening: 17 objects, each deleted, never more than two alive (a disc's
 // brush and pen), and none selected when it is deleted.
 TEST_F(GdiCalls, WholePaintDeletesEveryObjectItMakes) {
     Game game;
     reset_to_opening(game.board);
     game.state.running = true;
-    SilentHost host;
     {
         GdiCanvas canvas(dc_);
-        paint_board(canvas, game, host, {0, 0, 800, 600});
+        paint_board(canvas, game, {0, 0, 800, 600});
     }
     EXPECT_EQ(made[0] + made[1] + made[2], 17)
         << "pens " << made[0] << ", brushes " << made[1] << ", fonts " << made[2];
@@ -404,6 +393,173 @@ TEST_F(GdiCalls, WholePaintDeletesEveryObjectItMakes) {
         }
     }
     EXPECT_EQ(calls.back(), "DeleteObject(font2)");
+}
+
+// ---- The window's paint handler -------------------------------------------------------------
+
+decltype(&BeginPaint) real_begin_paint = nullptr;
+decltype(&EndPaint) real_end_paint = nullptr;
+decltype(&GetClientRect) real_get_client_rect = nullptr;
+
+HDC WINAPI log_begin_paint(HWND window, PAINTSTRUCT* paint) {
+    drawing_dc = real_begin_paint(window, paint);
+    calls.push_back("BeginPaint");
+    return drawing_dc;
+}
+
+BOOL WINAPI log_end_paint(HWND window, const PAINTSTRUCT* paint) {
+    calls.push_back(paint->hdc == drawing_dc ? "EndPaint" : "EndPaint (wrong dc)");
+    return real_end_paint(window, paint);
+}
+
+BOOL WINAPI log_get_client_rect(HWND window, RECT* rect) {
+    const BOOL got = real_get_client_rect(window, rect);
+    calls.push_back(format("GetClientRect = (%ld, %ld, %ld, %ld)", rect->left, rect->top,
+                           rect->right, rect->bottom));
+    return got;
+}
+
+// The sounds go into the same log as the drawing, so their place among the GDI calls shows.
+class LoggingHost final : public GameHost {
+  public:
+    bool confirm(const char16_t*, const char16_t*) override {
+        calls.push_back("confirm");
+        return false;
+    }
+    void play_tone(std::int32_t hz, std::int32_t ms) override {
+        calls.push_back(format("play_tone(%d, %d)", static_cast<int>(hz), static_cast<int>(ms)));
+    }
+    void info_beep() override { calls.push_back("info_beep"); }
+    void request_repaint() override { calls.push_back("request_repaint"); }
+    void start_move_timer(std::int32_t) override { calls.push_back("start_move_timer"); }
+    void stop_move_timer() override { calls.push_back("stop_move_timer"); }
+};
+
+Game* handler_game = nullptr; // none: the window paints nothing of the game
+LoggingHost handler_host;
+
+LRESULT CALLBACK handler_test_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_PAINT && handler_game != nullptr) {
+        paint_window(window, *handler_game, handler_host);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+class PaintHandlerCalls : public GdiCalls {
+  protected:
+    void SetUp() override {
+        GdiCalls::SetUp();
+        ASSERT_TRUE(begin_paint_.installed() && end_paint_.installed() &&
+                    get_client_rect_.installed());
+        real_begin_paint = begin_paint_.original();
+        real_end_paint = end_paint_.original();
+        real_get_client_rect = get_client_rect_.original();
+        static const bool registered = [] {
+            WNDCLASSEXW window_class{};
+            window_class.cbSize = sizeof window_class;
+            window_class.lpfnWndProc = handler_test_proc;
+            window_class.hInstance = GetModuleHandleW(nullptr);
+            window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+            window_class.lpszClassName = L"QuandorPaintHandlerTest";
+            return RegisterClassExW(&window_class) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        handler_game = nullptr;
+        window_ = CreateWindowExW(0, L"QuandorPaintHandlerTest", L"", WS_POPUP, 0, 0, 800, 600,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window_, nullptr);
+        ShowWindow(window_, SW_SHOWNOACTIVATE);
+        UpdateWindow(window_);
+    }
+    void TearDown() override {
+        handler_game = nullptr;
+        DestroyWindow(window_);
+        GdiCalls::TearDown();
+    }
+
+    // The calls of one WM_PAINT of the game, and the drawing calls alone, as made on the
+    // fixture's memory DC by a paint of the game as that WM_PAINT left it.
+    Calls paint_through_handler(Game& game) {
+        calls.clear();
+        names.clear();
+        std::memset(made, 0, sizeof made);
+        handler_game = &game;
+        InvalidateRect(window_, nullptr, TRUE);
+        UpdateWindow(window_);
+        handler_game = nullptr;
+        return calls;
+    }
+    Calls paint_alone(const Game& game) {
+        calls.clear();
+        names.clear();
+        std::memset(made, 0, sizeof made);
+        drawing_dc = dc_;
+        {
+            GdiCanvas canvas(dc_);
+            paint_board(canvas, game, {0, 0, 800, 600});
+        }
+        return calls;
+    }
+
+    HWND window_ = nullptr;
+
+  private:
+    ImportHook<decltype(&BeginPaint)> begin_paint_{"user32.dll", "BeginPaint", log_begin_paint};
+    ImportHook<decltype(&EndPaint)> end_paint_{"user32.dll", "EndPaint", log_end_paint};
+    ImportHook<decltype(&GetClientRect)> get_client_rect_{"user32.dll", "GetClientRect",
+                                                          log_get_client_rect};
+};
+
+// BeginPaint, the client rectangle, the picture with the result check between the panel
+// font and the counts, EndPaint: a finished game's fanfare sounds before its status line is
+// drawn, and that line already shows the result.
+TEST_F(PaintHandlerCalls, ResultCheckSoundsBetweenThePanelFontAndTheCounts) {
+    const char16_t end_of_game[] = u"End of game.";
+    const char16_t level_line[] = u"Level: Novice";
+    const struct {
+        const char* name;
+        bool running;
+        const char16_t* status_before;
+        Calls host_calls;
+        const char* status_drawn;
+    } cases[] = {
+        {"running", true, level_line, {}, "Level: Novice"},
+        {"over",
+         false,
+         end_of_game,
+         {"play_tone(440, 120)", "play_tone(554, 120)", "play_tone(659, 120)",
+          "play_tone(880, 120)"},
+         "Black wins!\\rF2 = New Game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game;
+        reset_to_opening(game.board);
+        game.board[0] = BLACK; // three dark discs to two light ones
+        game.state.running = c.running;
+        std::memcpy(game.state.status_text, c.status_before,
+                    sizeof(char16_t) * (std::char_traits<char16_t>::length(c.status_before) + 1));
+
+        const Calls painted = paint_through_handler(game);
+        EXPECT_EQ(game.state.running, c.running);
+
+        Calls expected{"BeginPaint", "GetClientRect = (0, 0, 800, 600)"};
+        const Calls drawing = paint_alone(game);
+        const auto panel_colour =
+            std::find(drawing.begin(), drawing.end(), std::string("SetTextColor(0x00DDDDDD)"));
+        ASSERT_NE(panel_colour, drawing.end());
+        expected.insert(expected.end(), drawing.begin(), panel_colour + 1);
+        expected.insert(expected.end(), c.host_calls.begin(), c.host_calls.end());
+        expected.insert(expected.end(), panel_colour + 1, drawing.end());
+        expected.push_back("EndPaint");
+        EXPECT_EQ(painted, expected);
+
+        const std::string status =
+            std::string("DrawTextW(\"") + c.status_drawn + "\", -1, (666, 222, 800, 600), 0x110)";
+        ASSERT_GE(painted.size(), 4u);
+        EXPECT_EQ(painted[painted.size() - 4], status);
+    }
 }
 
 } // namespace

@@ -15,7 +15,8 @@
 
 namespace {
 
-// A running game with free cells: the result check neither sounds nor asks anything.
+// A running game with free cells: the paint handler's result check neither sounds nor asks
+// anything.
 class SilentHost final : public GameHost {
   public:
     int calls = 0;
@@ -103,9 +104,9 @@ Game opening_game() {
     return game;
 }
 
-void paint(Bitmap& bitmap, Game& game, GameHost& host, int width, int height) {
+void paint(Bitmap& bitmap, const Game& game, int width, int height) {
     GdiCanvas canvas(bitmap.dc());
-    paint_board(canvas, game, host, {0, 0, width, height});
+    paint_board(canvas, game, {0, 0, width, height});
 }
 
 // The process's GDI objects. Wine answers GetGuiResources with 0 and "not implemented"; there
@@ -131,12 +132,10 @@ class GdiCanvasPixels : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(bitmap.ready());
-        paint(bitmap, game, host, WIDTH, HEIGHT);
-        EXPECT_EQ(host.calls, 0);
+        paint(bitmap, game, WIDTH, HEIGHT);
     }
     Bitmap bitmap{WIDTH, HEIGHT};
-    Game game = opening_game();
-    SilentHost host;
+    const Game game = opening_game();
 };
 
 TEST_F(GdiCanvasPixels, DiscFillsAndTheirBlackOutline) {
@@ -250,7 +249,6 @@ TEST(GdiObjects, CountSeesObjectsMadeAndDeleted) {
 TEST(GdiObjects, ThousandPaintsLeaveNoObjectAndTheDcAsItWas) {
     Bitmap bitmap(WIDTH, HEIGHT);
     ASSERT_TRUE(bitmap.ready());
-    SilentHost host;
     Game game = opening_game();
     game.state.cheat_mode = true; // both titles over the run
     const HGDIOBJ pen = GetCurrentObject(bitmap.dc(), OBJ_PEN);
@@ -260,13 +258,12 @@ TEST(GdiObjects, ThousandPaintsLeaveNoObjectAndTheDcAsItWas) {
     const DWORD before = gdi_object_count();
     for (int i = 0; i < 1000; ++i) {
         game.state.cheat_mode = !game.state.cheat_mode;
-        paint(bitmap, game, host, WIDTH, HEIGHT);
+        paint(bitmap, game, WIDTH, HEIGHT);
     }
     EXPECT_EQ(gdi_object_count(), before);
     EXPECT_EQ(GetCurrentObject(bitmap.dc(), OBJ_PEN), pen);
     EXPECT_EQ(GetCurrentObject(bitmap.dc(), OBJ_BRUSH), brush);
     EXPECT_EQ(GetCurrentObject(bitmap.dc(), OBJ_FONT), font);
-    EXPECT_EQ(host.calls, 0);
 }
 
 // A canvas dropped with its font still selected gives the font back on the way out.

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "flow/texts.h"
 #include "ui/colours.h"
 #include "ui/commands.h"
 
@@ -37,6 +38,32 @@ TEST_F(MainWindow, ClassAndWindowAsRegistered) {
     wchar_t title[64] = {};
     GetWindowTextW(window_, title, 64);
     EXPECT_STREQ(title, L"Quandor (Ombrisk)");
+}
+
+// The window plays the game it is handed: its menu bar and its first game's status line in that
+// game's language, its moves on that game's board.
+TEST_F(MainWindow, PlaysTheGameItIsHandedInThatGamesLanguage) {
+    DestroyWindow(window_);
+    Game german_game{};
+    german_game.state.german = true;
+    window_ = create_main_window(GetModuleHandleW(nullptr), german_game);
+    ASSERT_NE(window_, nullptr);
+    record.window = window_;
+
+    char first[32] = {};
+    GetMenuStringA(GetMenu(window_), 0, first, sizeof first, MF_BYPOSITION);
+    EXPECT_STREQ(first, "&Spiel");
+    char16_t level_line[STATUS_TEXT_UNITS];
+    level_status_line(1, true, level_line, STATUS_TEXT_UNITS);
+    EXPECT_EQ(std::u16string(german_game.state.status_text), level_line);
+    EXPECT_TRUE(german_game.state.running);
+
+    set_client_height(600);
+    click(cell_centre(74, 2, 3));
+    EXPECT_EQ(german_game.board[cell_index(2, 3)], BLACK);
+    EXPECT_EQ(game_.board[cell_index(2, 3)], EMPTY) << "the fixture's game is not the window's";
+    DestroyWindow(window_); // before its game goes
+    window_ = nullptr;
 }
 
 UINT registered_record_size = 0;

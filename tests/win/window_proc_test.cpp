@@ -32,8 +32,8 @@ TEST_F(WindowProc, CreationStartsTheFirstGameWithoutAQuestion) {
 
     Board opening{};
     reset_to_opening(opening);
-    const PlayState& state = program_game().state;
-    EXPECT_EQ(program_game().board, opening);
+    const PlayState& state = game_.state;
+    EXPECT_EQ(game_.board, opening);
     EXPECT_TRUE(state.running);
     EXPECT_EQ(state.to_move, BLACK);
     EXPECT_EQ(state.cursor_row, 2);
@@ -135,8 +135,8 @@ TEST_F(WindowProc, ClickMovesTheCursorToTheCellUnderIt) {
             set_client_height(c.height);
             height = c.height;
         }
-        program_game().state.cursor_row = 5;
-        program_game().state.cursor_col = 5;
+        game_.state.cursor_row = 5;
+        game_.state.cursor_col = 5;
         const Snapshot before = snapshot();
         record.log.clear();
 
@@ -158,7 +158,7 @@ TEST_F(WindowProc, LegalClickPlaysTonesThenStartsTheTimerThenRepaints) {
     click(OPENING_LEGAL);
     EXPECT_EQ(record.log,
               (Log{"Beep 440 333", "SetTimer window 1 1555", "InvalidateRect window all erase"}));
-    const Game& game = program_game();
+    const Game& game = game_;
     EXPECT_EQ(game.board[cell_index(2, 3)], BLACK);
     EXPECT_EQ(game.board[cell_index(3, 3)], BLACK) << "the enclosed disc turns";
     EXPECT_EQ(game.state.to_move, WHITE);
@@ -190,8 +190,8 @@ TEST_F(WindowProc, TimersByTheirWholeId) {
     send(WM_TIMER, TIMER_MOVE);
     EXPECT_EQ(record.log, (Log{"KillTimer window 1", "InvalidateRect window all erase"}));
     // Level 1's reply to (2, 3).
-    EXPECT_EQ(program_game().board[cell_index(2, 2)], WHITE);
-    EXPECT_EQ(program_game().state.to_move, BLACK);
+    EXPECT_EQ(game_.board[cell_index(2, 2)], WHITE);
+    EXPECT_EQ(game_.state.to_move, BLACK);
 }
 
 TEST_F(WindowProc, CursorShapeOverTheBoard) {
@@ -225,8 +225,8 @@ TEST_F(WindowProc, CursorShapeOverTheBoard) {
             click(OPENING_LEGAL);
         }
         if (c.legal_at_3_0) {
-            program_game().board[cell_index(3, 1)] = WHITE;
-            program_game().board[cell_index(3, 2)] = BLACK;
+            game_.board[cell_index(3, 1)] = WHITE;
+            game_.board[cell_index(3, 2)] = BLACK;
         }
         POINT screen = c.at;
         ClientToScreen(window_, &screen);
@@ -286,7 +286,7 @@ TEST_F(WindowProc, KeysByTheKeyMap) {
 
         EXPECT_EQ(send(WM_KEYDOWN, c.key, 1), 0);
 
-        const PlayState& state = program_game().state;
+        const PlayState& state = game_.state;
         EXPECT_EQ(state.cursor_row, c.row);
         EXPECT_EQ(state.cursor_col, c.col);
         EXPECT_EQ(state.to_move, c.played ? WHITE : BLACK);
@@ -300,13 +300,13 @@ TEST_F(WindowProc, InCheatModeAnyKeyMovesTheCursorToTheHint) {
     send(WM_KEYDOWN, VK_TAB, 1);
     for (const WPARAM key : {WPARAM{VK_F5}, WPARAM{VK_SHIFT}}) {
         SCOPED_TRACE(key);
-        program_game().state.cursor_row = 7;
-        program_game().state.cursor_col = 7;
+        game_.state.cursor_row = 7;
+        game_.state.cursor_col = 7;
         send(WM_KEYDOWN, key, 1);
-        Board board = program_game().board;
+        Board board = game_.board;
         const Move hint = best_move(board, BLACK, 1);
-        EXPECT_EQ(program_game().state.cursor_row, hint.row);
-        EXPECT_EQ(program_game().state.cursor_col, hint.col);
+        EXPECT_EQ(game_.state.cursor_row, hint.row);
+        EXPECT_EQ(game_.state.cursor_col, hint.col);
     }
 }
 
@@ -315,23 +315,23 @@ TEST_F(WindowProc, LevelAndLanguageCommands) {
     for (int level = 1; level <= 6; ++level) {
         SCOPED_TRACE(level);
         for (const WPARAM high : {WPARAM{0}, WPARAM{1} << 16}) {
-            program_game().state.level = 1 + level % 6;
+            game_.state.level = 1 + level % 6;
             record.log.clear();
             send(WM_COMMAND, high | (CMD_LEVEL_1 + level - 1));
-            EXPECT_EQ(program_game().state.level, level);
+            EXPECT_EQ(game_.state.level, level);
             EXPECT_EQ(status_text(), level_line(level, false));
             EXPECT_EQ(record.log, Log{"InvalidateRect window all erase"});
         }
     }
 
     send(WM_COMMAND, CMD_LANGUAGE);
-    EXPECT_TRUE(program_game().state.german);
+    EXPECT_TRUE(game_.state.german);
     EXPECT_EQ(status_text(), level_line(6, true));
     char first[32] = {};
     GetMenuStringA(GetMenu(window_), 0, first, sizeof first, MF_BYPOSITION);
     EXPECT_STREQ(first, "&Game") << "the menu bar keeps the language of the start";
     send(WM_COMMAND, CMD_LANGUAGE);
-    EXPECT_FALSE(program_game().state.german);
+    EXPECT_FALSE(game_.state.german);
 }
 
 TEST_F(WindowProc, UnknownCommandsDoNothing) {
@@ -373,8 +373,8 @@ TEST_F(WindowProc, NewGameAsksWhileAGameRuns) {
     EXPECT_EQ(record.log, (Log{"MessageBeep 64", "box", "InvalidateRgn window all erase"}));
     Board opening{};
     reset_to_opening(opening);
-    EXPECT_EQ(program_game().board, opening);
-    EXPECT_EQ(program_game().state.to_move, BLACK);
+    EXPECT_EQ(game_.board, opening);
+    EXPECT_EQ(game_.state.to_move, BLACK);
 }
 
 // WM_CLOSE and command 109 take the same path; the window itself stays.
@@ -393,7 +393,7 @@ TEST_F(WindowProc, ClosePath) {
     for (const auto& c : cases) {
         for (const bool by_command : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (by_command ? ", command" : ", close"));
-            program_game().state.running = c.running;
+            game_.state.running = c.running;
             record.boxes.clear();
             record.log.clear();
             record.answers.clear();
@@ -429,7 +429,7 @@ TEST_F(WindowProc, ClosePath) {
 }
 
 TEST_F(WindowProc, CloseQuestionInGerman) {
-    program_game().state.german = true;
+    game_.state.german = true;
     send(WM_CLOSE);
     ASSERT_EQ(record.boxes.size(), 1u);
     EXPECT_EQ(record.boxes[0].text, u"Quandor beenden:\rLaufendes Spiel abbrechen?");
@@ -439,7 +439,7 @@ TEST_F(WindowProc, CloseQuestionInGerman) {
 TEST_F(WindowProc, RulesBoxByCommandAndByHelpButNotOverItself) {
     for (const bool german : {false, true}) {
         SCOPED_TRACE(german ? "german" : "english");
-        program_game().state.german = german;
+        game_.state.german = german;
         for (const UINT message : {UINT{WM_COMMAND}, UINT{WM_HELP}}) {
             record.boxes.clear();
             // F1 in the open box reaches the window as WM_HELP.
@@ -460,7 +460,7 @@ TEST_F(WindowProc, RulesBoxByCommandAndByHelpButNotOverItself) {
             EXPECT_EQ(box.owner, window_);
             EXPECT_EQ(box.icon, u"I");
             EXPECT_TRUE(box.about_open);
-            EXPECT_FALSE(program_game().state.about_open);
+            EXPECT_FALSE(game_.state.about_open);
         }
     }
 }
@@ -484,7 +484,7 @@ TEST_F(WindowProc, MenuCheckMarkOnTheLevel) {
         for (UINT id = CMD_LEVEL_1; id <= CMD_LEVEL_6; ++id) {
             CheckMenuItem(bar, id, MF_BYCOMMAND | (id % 2 ? MF_CHECKED : MF_UNCHECKED));
         }
-        program_game().state.level = level;
+        game_.state.level = level;
         EXPECT_EQ(send(WM_INITMENU, reinterpret_cast<WPARAM>(bar)), 0);
         for (UINT id = CMD_LEVEL_1; id <= CMD_LEVEL_6; ++id) {
             const bool checked = (GetMenuState(bar, id, MF_BYCOMMAND) & MF_CHECKED) != 0;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "flow/turn_cycle.h"
 #include "ui/painter.h"
 
 // The portable names stand for exactly these Windows values.
@@ -135,7 +136,11 @@ void paint_window(HWND window, Game& game, GameHost& host) {
     GetClientRect(window, &client);
     {
         GdiCanvas canvas(dc);
-        paint_board(canvas, game, host, {client.left, client.top, client.right, client.bottom});
+        const Rect area{client.left, client.top, client.right, client.bottom};
+        paint_board_before_status(canvas, game, area);
+        // May rewrite the status line, so it runs before the status part is drawn.
+        check_result(game, host);
+        paint_board_status(canvas, game, area);
     }
     EndPaint(window, &paint);
 }

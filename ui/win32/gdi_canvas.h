@@ -31,5 +31,6 @@ class GdiCanvas final : public Canvas {
     HGDIOBJ previous_font_ = nullptr;
 };
 
-// WM_PAINT: BeginPaint, the whole picture from the client rectangle, EndPaint.
+// WM_PAINT: BeginPaint, the whole picture from the client rectangle with the result check
+// (check_result) between the side-panel discs and the status part, EndPaint.
 void paint_window(HWND window, Game& game, GameHost& host);

@@ -67,7 +67,8 @@ void trim_system_menu(HWND window) {
     DeleteMenu(GetSystemMenu(window, FALSE), SC_SIZE, MF_BYCOMMAND);
 }
 
-HWND create_main_window(HINSTANCE instance) {
+HWND create_main_window(HINSTANCE instance, Game& game) {
+    bind_window_game(game);
     const int cy = GetSystemMetrics(SM_CYFULLSCREEN);
     // The handle is not tested: without a window the loop below simply waits.
     const HWND window =
@@ -75,17 +76,17 @@ HWND create_main_window(HINSTANCE instance) {
                         WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 3 * cy / 3,
                         2 * cy / 3, nullptr, nullptr, instance, nullptr);
     trim_system_menu(window);
-    SetMenu(window, build_menu_bar(program_game().state.german));
+    SetMenu(window, build_menu_bar(game.state.german));
     return window;
 }
 
-void run_main_window() {
+void run_main_window(Game& game) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!register_window_class(instance)) {
         ExitProcess(EXIT_CLASS_NOT_REGISTERED);
     }
     const HACCEL accelerators = create_accelerators();
-    const HWND window = create_main_window(instance);
+    const HWND window = create_main_window(instance, game);
     // The show command Windows passed to the process is not used.
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);

@@ -3,13 +3,14 @@
 
 #include <windows.h>
 
+#include "flow/play_state.h"
 #include "ui/win32/window_class.h"
 
 inline constexpr int EXIT_CLASS_NOT_REGISTERED = 255;
 
-// Registers the class, creates and shows the window and runs the message loop; ends the
-// process with the WM_QUIT code, or with 255 when the class cannot be registered.
-[[noreturn]] void run_main_window();
+// Registers the class, creates and shows the window playing game and runs the message loop;
+// ends the process with the WM_QUIT code, or with 255 when the class cannot be registered.
+[[noreturn]] void run_main_window(Game& game);
 
 // The steps of run_main_window, also used by the tests on their own.
 
@@ -19,10 +20,10 @@ bool register_window_class(HINSTANCE instance);
 // The 9 accelerators of the main menu's table.
 HACCEL create_accelerators();
 
-// The main window, as wide as the full-screen client area is high and two thirds of that
-// high, with the trimmed system menu and the menu bar in the language of the moment. Its
-// WM_CREATE has started the first game.
-HWND create_main_window(HINSTANCE instance);
+// The main window, playing game (bound to the window procedure first), as wide as the
+// full-screen client area is high and two thirds of that high, with the trimmed system menu and
+// the menu bar in the game's language of the moment. Its WM_CREATE has started the first game.
+HWND create_main_window(HINSTANCE instance, Game& game);
 
 // The menu bar, in the order of the menu table, with texts in the given language.
 HMENU build_menu_bar(bool german);
