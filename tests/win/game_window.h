@@ -265,7 +265,8 @@ class GameWindow : public testing::Test {
     ImportHook<decltype(&SetCursor)> set_cursor_{"user32.dll", "SetCursor", fake_set_cursor};
     ImportHook<decltype(&DefWindowProcA)> def_window_proc_{"user32.dll", "DefWindowProcA",
                                                            fake_def_window_proc};
-    ImportHook<decltype(&PlaySoundW)> play_sound_{"winmm.dll", "PlaySoundW", fake_play_sound};
+    // The program loads the sound library itself and looks the function up.
+    LookupHook play_sound_{"PlaySoundW", reinterpret_cast<void*>(fake_play_sound)};
 };
 
 } // namespace game_window

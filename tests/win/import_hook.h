@@ -70,3 +70,37 @@ template <typename Function> class ImportHook {
     void** slot_;
     Function original_ = nullptr;
 };
+
+// While alive, this program's GetProcAddress hands out replacement for the function name, in
+// whatever library it is looked up, and the real address of every other; for functions that the
+// program looks up at run time instead of importing them. One at a time.
+class LookupHook {
+  public:
+    LookupHook(const char* name, void* replacement)
+        : name_(name), replacement_(replacement), registered_(current() = this),
+          hook_("kernel32.dll", "GetProcAddress", lookup) {}
+    ~LookupHook() { current() = nullptr; }
+    LookupHook(const LookupHook&) = delete;
+    LookupHook& operator=(const LookupHook&) = delete;
+
+    bool installed() const { return hook_.installed(); }
+
+  private:
+    static LookupHook*& current() {
+        static LookupHook* hook = nullptr;
+        return hook;
+    }
+    static FARPROC WINAPI lookup(HMODULE library, LPCSTR name) {
+        const LookupHook* self = current();
+        const bool by_name = reinterpret_cast<ULONG_PTR>(name) > 0xFFFF;
+        if (by_name && lstrcmpA(name, self->name_) == 0) {
+            return reinterpret_cast<FARPROC>(self->replacement_);
+        }
+        return self->hook_.original()(library, name);
+    }
+
+    const char* name_;
+    void* replacement_;
+    LookupHook* registered_; // made the current one before the hook below goes live
+    ImportHook<decltype(&GetProcAddress)> hook_;
+};

@@ -45,15 +45,6 @@ BOOL WINAPI fake_play_sound(LPCWSTR sound, HMODULE module, DWORD flags) {
     return TRUE;
 }
 
-// The sound function is looked up in the library the program loads; this one hands out the fake.
-ImportHook<decltype(&GetProcAddress)>* lookup_hook = nullptr;
-FARPROC WINAPI fake_lookup(HMODULE library, LPCSTR name) {
-    if (reinterpret_cast<ULONG_PTR>(name) > 0xFFFF && lstrcmpA(name, "PlaySoundW") == 0) {
-        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(fake_play_sound));
-    }
-    return lookup_hook->original()(library, name);
-}
-
 TEST(SoundCalls, PlayToneBeepsWithTheFrequencyWidenedWithoutSign) {
     const ImportHook<decltype(&Beep)> hook("kernel32.dll", "Beep", fake_beep);
     ASSERT_TRUE(hook.installed());
@@ -73,9 +64,9 @@ TEST(SoundCalls, InfoBeepIsTheInformationSound) {
 }
 
 TEST(SoundCalls, SilentSoundPlaysTheConstantImageFromMemoryAsynchronously) {
-    ImportHook<decltype(&GetProcAddress)> hook("kernel32.dll", "GetProcAddress", fake_lookup);
+    // The sound function is looked up in the library the program loads.
+    const LookupHook hook("PlaySoundW", reinterpret_cast<void*>(fake_play_sound));
     ASSERT_TRUE(hook.installed());
-    lookup_hook = &hook;
     sounds.clear();
     play_silent_sound();
     ASSERT_EQ(sounds.size(), 1u);
@@ -141,21 +132,11 @@ BOOL WINAPI recorded_set_directories(DWORD flags) {
     directories_set = flags;
     return TRUE;
 }
-ImportHook<decltype(&GetProcAddress)>* directories_lookup = nullptr;
-FARPROC WINAPI lookup_set_directories(HMODULE library, LPCSTR name) {
-    if (reinterpret_cast<ULONG_PTR>(name) > 0xFFFF &&
-        lstrcmpA(name, "SetDefaultDllDirectories") == 0 &&
-        library == GetModuleHandleW(L"kernel32.dll")) {
-        return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(recorded_set_directories));
-    }
-    return directories_lookup->original()(library, name);
-}
 
 TEST(SystemLibrary, LaterLoadsAreLimitedToTheSystemFolder) {
-    ImportHook<decltype(&GetProcAddress)> hook("kernel32.dll", "GetProcAddress",
-                                               lookup_set_directories);
+    const LookupHook hook("SetDefaultDllDirectories",
+                          reinterpret_cast<void*>(recorded_set_directories));
     ASSERT_TRUE(hook.installed());
-    directories_lookup = &hook;
     directories_set = 0;
     limit_library_search();
     EXPECT_EQ(directories_set, static_cast<DWORD>(LOAD_LIBRARY_SEARCH_SYSTEM32));
