@@ -523,6 +523,50 @@ TEST(ComputerTurn, AfterMovingForBlackWithNoMoveLeftForEitherSideTheGameEnds) {
     EXPECT_EQ(host.calls, (std::vector<HostCall>{timer_stop_call(), repaint_call(), beep_call()}));
 }
 
+// WHITE's move puts the 63rd disc down and leaves BLACK one empty cell it cannot take. The board
+// is not full, so the human passes: to WHITE where WHITE can take that cell, to the end of the
+// game where neither side can. Taking 63 discs for a full board would leave BLACK to move with
+// nothing to play and no timer: the game would hang.
+TEST(ComputerTurn, A63DiscBoardWithNoMoveForBlackIsNoFullBoard) {
+    const std::string middle(48, 'X');
+    const struct {
+        const char* name;
+        std::string rows; // WHITE's one move is (0, 0), turning (0, 1)
+        std::int32_t to_move;
+        bool running;
+        std::u16string status;
+        std::vector<HostCall> calls;
+    } cases[] = {
+        {"white_can_take_the_last_cell",
+         ".XOXXXXX" + middle + "XXXXXXX.",
+         WHITE,
+         true,
+         u"Must pass.",
+         {timer_stop_call(), beep_call(), timer_start_call(1555), repaint_call()}},
+        {"neither_side_can",
+         ".XOXXXXX" + middle + "XXXXXX.X",
+         BLACK,
+         false,
+         u"End of game.",
+         {timer_stop_call(), repaint_call(), beep_call()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost host;
+        Game game = game_on(c.rows, WHITE);
+        computer_turn(game, host);
+        const DiscCount discs = count_discs(game.board);
+        ASSERT_EQ(discs.black + discs.white, 63);
+        ASSERT_EQ(game.board[cell_index(0, 0)], WHITE);
+        EXPECT_FALSE(has_legal_move(game.board, BLACK));
+        EXPECT_EQ(game.state.to_move, c.to_move);
+        EXPECT_EQ(game.state.running, c.running);
+        EXPECT_EQ(status(game), c.status);
+        EXPECT_EQ(host.calls, c.calls);
+        EXPECT_EQ(host.timer_pending, c.running) << "a game that goes on has its next move coming";
+    }
+}
+
 // The computer's move puts the 64th disc down: no "End of game." and no information sound, just
 // the repaint, whose result check shows the result and plays the fanfare.
 TEST(ComputerTurn, AComputerMoveThatFillsTheBoardLeavesTheEndToTheRepaint) {
