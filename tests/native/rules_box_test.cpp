@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/common/written_texts.h"
 #include "ui/rules_box.h"
 
 namespace {
@@ -16,8 +17,8 @@ TEST(RulesBox, HeaderThenEmptyLineThenTheWholeRulesInBothLanguages) {
         std::fill(std::begin(text), std::end(text), u'#');
         rules_box_text(german, text);
 
-        const std::u16string header = TXT_ABOUT_HEADER;
-        const std::u16string rules = pick_text(TXT_RULES, german);
+        const std::u16string& header = written::ABOUT_HEADER;
+        const std::u16string& rules = german ? written::RULES_GERMAN : written::RULES_ENGLISH;
         const std::u16string shown = text; // stops at the terminator, which must be there
         ASSERT_LT(shown.size(), std::size_t{RULES_BOX_UNITS}) << "the text does not fit";
         EXPECT_EQ(shown, header + rules);

@@ -43,7 +43,7 @@ TEST(UninstallValues, AreTheTwelveInTheirOrder) {
         {"UninstallString", ValueType::TEXT, PROGRAM_FILE + " /Uninstall", 0},
         {"QuietUninstallString", ValueType::TEXT, PROGRAM_FILE + " /Uninstall /Quiet", 0},
         {"Publisher", ValueType::TEXT, "Halvex", 0},
-        {"URLInfoAbout", ValueType::TEXT, ABOUT_ADDRESS, 0},
+        {"URLInfoAbout", ValueType::TEXT, "https://halvex.example/quandor/", 0},
     };
     PathBuffer program_file;
     set_text(program_file, PROGRAM_FILE);
@@ -60,7 +60,6 @@ TEST(UninstallValues, AreTheTwelveInTheirOrder) {
             EXPECT_EQ(value.number, expected[i].number) << value.name;
         }
     }
-    EXPECT_TRUE(std::string(ABOUT_ADDRESS).starts_with("https://"));
 }
 
 TEST(UninstallValues, HoldTheLongestProgramFileWhole) {

@@ -8,6 +8,7 @@
 
 #include "flow/play_state.h"
 #include "flow/texts.h"
+#include "tests/common/written_texts.h"
 
 namespace {
 
@@ -130,6 +131,12 @@ TEST(CheatTitle, IsQuandorInBoldFrakturAsSurrogatePairs) {
     }
 }
 
+TEST(Rules, AreTheRulesWordForWord) {
+    EXPECT_EQ(view(TXT_RULES.english), written::RULES_ENGLISH);
+    EXPECT_EQ(view(TXT_RULES.german), written::RULES_GERMAN);
+    EXPECT_EQ(view(TXT_BOARD_TITLE_CHEAT), written::FRAKTUR_QUANDOR);
+}
+
 TEST(Rules, FourteenLinesWithEmptyOnesBetweenTheParagraphs) {
     for (const char16_t* rules : {TXT_RULES.english, TXT_RULES.german}) {
         const std::vector<std::u16string> lines = split_lines(rules);
@@ -185,10 +192,10 @@ TEST(AboutHeader, ThreeLinesEachEndedByCarriageReturn) {
     const std::vector<std::u16string> lines = split_lines(header);
     ASSERT_EQ(lines.size(), 4u); // the fourth is what follows the last carriage return
     EXPECT_EQ(lines[0], u"Quandor \u2013 v1.0.0.0");
-    EXPECT_NE(lines[1].find(u"2026"), std::u16string::npos);
-    EXPECT_NE(lines[1].find(u"Halvex"), std::u16string::npos);
+    EXPECT_EQ(lines[1], u"\u00A9 2026 Halvex");
     EXPECT_EQ(lines[2], std::u16string(20, u'\u2014'));
     EXPECT_TRUE(lines[3].empty());
+    EXPECT_EQ(header, written::ABOUT_HEADER);
 }
 
 TEST(AboutHeader, RulesBoxTextHasAnEmptyLineAfterTheHeader) {
