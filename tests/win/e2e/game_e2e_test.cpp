@@ -11,7 +11,7 @@
 #include <set>
 
 #include "engine/search.h"
-#include "ui/rules_box.h"
+#include "tests/common/written_texts.h"
 
 namespace e2e {
 namespace {
@@ -28,13 +28,22 @@ std::wstring wide(const std::u16string& text) {
     return std::wstring(text.begin(), text.end());
 }
 
+// The rules box as the user reads it: the header, then the rules in the language.
 std::wstring rules_box(bool german) {
-    char16_t text[RULES_BOX_UNITS];
-    rules_box_text(german, text);
-    return wide(text);
+    return wide(written::ABOUT_HEADER + (german ? written::RULES_GERMAN : written::RULES_ENGLISH));
 }
 
-const std::vector<int> YES_NO_CANCEL = {IDCANCEL, IDYES, IDNO};
+// The board a picture shows, its dots and cursor left out.
+Board shown_board(const Picture& picture) {
+    Board board{};
+    const std::vector<Shown> cells = shown_cells(picture);
+    for (int i = 0; i < 64; ++i) {
+        board[i] = cells[i] == Shown::DARK_DISC    ? BLACK
+                   : cells[i] == Shown::LIGHT_DISC ? WHITE
+                                                   : EMPTY;
+    }
+    return board;
+}
 
 // The board after move for side, in the test's own account of the game.
 Board played(Board board, std::int32_t side, Move move) {
@@ -472,8 +481,16 @@ TEST_F(Screen, StormOfRandomMessagesThenStillAnswersAndPaints) {
     EXPECT_TRUE(game_.boxes().empty());
     game_.wait_out_reply_delay(); // a computer move that the storm started comes now
 
+    // The storm may have played the game to its end, and then a new game starts without a
+    // question; while it runs, the question comes.
+    const Board reached = shown_board(game_.picture());
+    const DiscCount discs = count_discs(reached);
+    const bool in_play = discs.black + discs.white < CELL_COUNT &&
+                         (has_legal_move(reached, BLACK) || has_legal_move(reached, WHITE));
     game_.command(101);
-    if (const std::optional<SeenBox> box = game_.wait_for_box(1500)) {
+    if (in_play) {
+        const std::optional<SeenBox> box = game_.wait_for_box();
+        ASSERT_TRUE(box.has_value()) << "no question although the game runs";
         GameProcess::answer(*box, IDYES);
     }
     const Picture p = game_.settled_picture(is_opening);

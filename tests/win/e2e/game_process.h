@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/board.h"
+#include "tests/win/box_text.h"
 #include "tests/win/wait.h"
 
 namespace e2e {
@@ -379,15 +380,9 @@ class GameProcess {
         seen.box = box;
         seen.caption = window_text(box);
         seen.text = window_text(GetDlgItem(box, 0xFFFF));
-        for (int id = IDOK; id <= IDNO; ++id) {
-            const HWND button = GetDlgItem(box, id);
-            if (button != nullptr && IsWindowVisible(button)) {
-                seen.buttons.push_back(id);
-                if ((GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-                    seen.default_button = id;
-                }
-            }
-        }
+        const BoxButtons buttons = box_buttons(box);
+        seen.buttons = buttons.shown;
+        seen.default_button = buttons.default_button;
         return seen;
     }
 
