@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/uninstall_entry.h"
 #include "tests/win/box_text.h"
 #include "tests/win/shortcut_reader.h"
 #include "tests/win/wait.h"
@@ -215,22 +214,26 @@ bool token_is_elevated() {
     return known != 0 && elevation.TokenIsElevated != 0;
 }
 
-size_t count_processes(const char* exe_name) {
+std::vector<DWORD> process_ids(const char* exe_name) {
+    std::vector<DWORD> ids;
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) {
-        return 0;
+        return ids;
     }
-    size_t count = 0;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32First(snapshot, &entry); more;
          more = Process32Next(snapshot, &entry)) {
         if (lstrcmpiA(entry.szExeFile, exe_name) == 0) {
-            ++count;
+            ids.push_back(entry.th32ProcessID);
         }
     }
     CloseHandle(snapshot);
-    return count;
+    return ids;
+}
+
+size_t count_processes(const char* exe_name) {
+    return process_ids(exe_name).size();
 }
 
 struct WindowSearch {
@@ -269,6 +272,7 @@ HWND wait_for_window(const Process& p, const char* class_name, bool unowned) {
 struct Question {
     std::wstring caption;
     std::wstring text;
+    BoxButtons buttons;
 };
 
 // Reads the question box and answers it as a click on the button would.
@@ -277,6 +281,7 @@ Question answer_question(HWND box, int button) {
     wchar_t caption[256];
     q.caption.assign(caption, GetWindowTextW(box, caption, 256));
     q.text = box_text(box);
+    q.buttons = box_buttons(box);
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
     return q;
@@ -446,7 +451,7 @@ class Setup : public testing::Test {
             {"UninstallString", text_value(program + " /Uninstall")},
             {"QuietUninstallString", text_value(program + " /Uninstall /Quiet")},
             {"Publisher", text_value("Halvex")},
-            {"URLInfoAbout", text_value(ABOUT_ADDRESS)},
+            {"URLInfoAbout", text_value("https://halvex.example/quandor/")},
         };
         const auto values = entry_values();
         EXPECT_EQ(values.size(), 12u);
@@ -563,6 +568,8 @@ TEST_F(Setup, TheInstallQuestion) {
         const Question q = answer_question(box, c.button);
         EXPECT_EQ(q.caption, L"Installation");
         EXPECT_EQ(q.text, text);
+        EXPECT_EQ(q.buttons.shown, YES_NO_CANCEL);
+        EXPECT_EQ(q.buttons.default_button, IDYES) << "installing is what was asked for";
         EXPECT_EQ(exit_code(setup), 0u);
         EXPECT_EQ(installed(), c.after);
     }
@@ -644,6 +651,8 @@ TEST_F(Setup, TheUninstallQuestion) {
         EXPECT_EQ(q.caption, german ? L"Deinstallation" : L"Uninstall");
         EXPECT_EQ(q.text, german ? L"Quandor (Ombrisk)\rvon diesem Computer entfernen?"
                                  : L"Remove Quandor (Ombrisk)\rfrom this computer?");
+        EXPECT_EQ(q.buttons.shown, YES_NO_CANCEL);
+        EXPECT_EQ(q.buttons.default_button, IDNO) << "Enter must not remove the program";
         EXPECT_EQ(exit_code(uninstall), c.code);
         if (c.game_closed) {
             EXPECT_EQ(exit_code(game, 5000), 0u);
@@ -699,6 +708,31 @@ TEST_F(Setup, ARefusedRemovalIsHandedToOneElevatedCopy) {
     // blocked key stays.
     Installed left = installed_after_removal();
     EXPECT_EQ(left, (Installed{false, false, true, false, false, true, true}));
+}
+
+// Where elevation gives no higher rights (UAC off), the elevated copy's token stays limited, and
+// only the marker set before its start keeps it from asking again, and so on without end.
+TEST_F(Setup, ACopyWhoseTokenStaysLimitedStartsNoFurtherCopy) {
+    ASSERT_EQ(install_quietly(), 0u);
+    const Process game = start_game(places_.program_file);
+    ASSERT_TRUE(CopyFileA(QUANDOR_LIMITED_PROGRAM_FILE, places_.setup_copy.c_str(), FALSE));
+
+    const Process setup = start(places_.setup_copy, "/S");
+    std::vector<DWORD> copies;
+    wait_until(
+        [&] {
+            for (const DWORD id : process_ids(SETUP_NAME)) {
+                if (id != setup.id && std::find(copies.begin(), copies.end(), id) == copies.end()) {
+                    copies.push_back(id);
+                }
+            }
+            return !running(setup) && !copies.empty() && process_ids(SETUP_NAME).empty();
+        },
+        10000);
+    EXPECT_EQ(exit_code(setup), 1u) << "the copy failed while the game runs";
+    EXPECT_EQ(copies.size(), 1u) << "setups started after the first";
+    EXPECT_TRUE(process_ids(SETUP_NAME).empty()) << "a chain of copies still runs";
+    EXPECT_TRUE(running(game));
 }
 
 // A sound library of the system's name lying beside the program, as in a download folder, with
