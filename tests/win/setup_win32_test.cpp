@@ -277,7 +277,6 @@ TEST(ExpandEnvironment, TakesA511CharacterExpansionOnlyWhenTheSystemSaysItFits) 
 // whatever it gets, so both steps can be seen.
 struct Posted {
     UINT message;
-    long long at; // steady_ms
 };
 
 class GameWindowThread {
@@ -321,7 +320,7 @@ class GameWindowThread {
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
                 if (message.hwnd == window_) {
                     EnterCriticalSection(&lock_);
-                    posted_.push_back({message.message, steady_ms()});
+                    posted_.push_back({message.message});
                     LeaveCriticalSection(&lock_);
                 }
                 if (message.message == WM_QUIT && ends_on_quit_) {
@@ -357,6 +356,15 @@ class CloseRunningInstances : public testing::Test {
     }
 };
 
+// When the program posts each message, read on its own side of the queue: the receiving
+// thread may be slow to look on a busy machine.
+std::vector<long long> post_times;
+ImportHook<decltype(&PostMessageA)>* post_hook = nullptr;
+BOOL WINAPI timed_post(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    post_times.push_back(steady_ms());
+    return post_hook->original()(window, message, wparam, lparam);
+}
+
 TEST_F(CloseRunningInstances, PostsQuitThenDestroyToTheFirstGame) {
     GameWindowThread first(false);
     GameWindowThread second(false);
@@ -366,6 +374,10 @@ TEST_F(CloseRunningInstances, PostsQuitThenDestroyToTheFirstGame) {
     GameWindowThread& reached = first_found ? first : second;
     GameWindowThread& other = first_found ? second : first;
 
+    ImportHook<decltype(&PostMessageA)> hook("user32.dll", "PostMessageA", timed_post);
+    ASSERT_TRUE(hook.installed());
+    post_hook = &hook;
+    post_times.clear();
     const long long start = steady_ms();
     close_running_instances();
     const long long took = steady_ms() - start;
@@ -377,8 +389,9 @@ TEST_F(CloseRunningInstances, PostsQuitThenDestroyToTheFirstGame) {
     EXPECT_EQ(posted[1].message, static_cast<UINT>(WM_DESTROY));
     // The game has the first wait to leave its loop before it is asked again, and the second
     // one before the caller goes on.
-    EXPECT_GE(posted[1].at - posted[0].at, 300);
-    EXPECT_GE(took, 650);
+    ASSERT_EQ(post_times.size(), 2u);
+    EXPECT_GE(post_times[1] - post_times[0], 330);
+    EXPECT_GE(took, 660);
     EXPECT_TRUE(other.posted().empty()) << "only the first game is reached";
 }
 
