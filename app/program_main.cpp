@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "flow/texts.h"
 #include "setup/win32/startup.h"
+#include "text/texts.h"
 #include "ui/win32/main_window.h"
 #include "win32/system_library.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/level.h"
 #include "engine/search.h"
-#include "flow/texts.h"
+#include "text/texts.h"
 
 namespace {
 

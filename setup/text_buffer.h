@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "flow/bounded_text.h"
+#include "text/bounded_text.h"
 
 // N bytes: at most N - 1 characters and the terminator. Value-initialised it holds the empty
 // text; the functions below keep it terminated.

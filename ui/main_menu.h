@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "flow/texts.h"
+#include "text/texts.h"
 #include "ui/commands.h"
 
 // One keyboard accelerator: ACCEL's flags byte, virtual key and command.

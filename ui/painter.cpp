@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "flow/texts.h"
+#include "text/texts.h"
 #include "ui/board_geometry.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The text of the rules box: the about header, then the rules in the language of the moment.
 #pragma once
 
-#include "flow/texts.h"
+#include "text/texts.h"
 
 inline constexpr int RULES_BOX_UNITS = 512; // terminator included; both languages fit
 

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "flow/texts.h"
 #include "setup/install_names.h"
 #include "setup/install_paths.h"
 #include "setup/win32/arguments.h"
@@ -10,7 +9,8 @@
 #include "setup/win32/registry.h"
 #include "setup/win32/running_games.h"
 #include "setup/win32/shortcut.h"
-#include "ui/win32/message_box.h"
+#include "text/texts.h"
+#include "win32/message_box.h"
 
 namespace {
 

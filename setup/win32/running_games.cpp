@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "ui/win32/window_class.h"
+#include "win32/window_class.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <shellapi.h>
 
-#include "flow/texts.h"
 #include "setup/install_names.h"
 #include "setup/install_paths.h"
 #include "setup/uninstall_entry.h"
@@ -12,7 +11,8 @@
 #include "setup/win32/path_host.h"
 #include "setup/win32/registry.h"
 #include "setup/win32/running_games.h"
-#include "ui/win32/message_box.h"
+#include "text/texts.h"
+#include "win32/message_box.h"
 
 namespace {
 

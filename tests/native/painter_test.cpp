@@ -9,9 +9,9 @@
 
 #include "engine/board.h"
 #include "flow/play_state.h"
-#include "flow/texts.h"
 #include "flow/turn_cycle.h"
 #include "recording_host.h"
+#include "text/texts.h"
 #include "ui/canvas.h"
 #include "ui/colours.h"
 #include "ui/painter.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "flow/play_state.h"
-#include "flow/texts.h"
 #include "tests/common/written_texts.h"
+#include "text/texts.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/search.h"
-#include "flow/texts.h"
 #include "flow/turn_cycle.h"
 #include "tests/native/recording_host.h"
 #include "tests/native/test_positions.h"
+#include "text/texts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "flow/texts.h"
+#include "text/texts.h"
 #include "ui/colours.h"
 #include "ui/commands.h"
 

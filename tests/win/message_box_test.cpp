@@ -10,8 +10,8 @@
 
 #include "tests/win/box_text.h"
 #include "tests/win/import_hook.h"
-#include "ui/win32/message_box.h"
-#include "ui/win32/wide_text.h"
+#include "win32/message_box.h"
+#include "win32/wide_text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "engine/search.h"
-#include "flow/texts.h"
+#include "text/texts.h"
 #include "ui/commands.h"
 #include "ui/rules_box.h"
-#include "ui/win32/message_box.h"
+#include "win32/message_box.h"
 
 namespace game_window {
 namespace {

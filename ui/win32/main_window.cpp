@@ -2,11 +2,11 @@
 
 #include <iterator>
 
-#include "flow/texts.h"
+#include "text/texts.h"
 #include "ui/colours.h"
 #include "ui/main_menu.h"
-#include "ui/win32/wide_text.h"
 #include "ui/win32/window_proc.h"
+#include "win32/wide_text.h"
 
 bool register_window_class(HINSTANCE instance) {
     WNDCLASSEXA window_class{};

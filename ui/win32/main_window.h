@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "flow/play_state.h"
-#include "ui/win32/window_class.h"
+#include "win32/window_class.h"
 
 inline constexpr int EXIT_CLASS_NOT_REGISTERED = 255;
 

@@ -1,8 +1,8 @@
 #include "ui/win32/window_host.h"
 
 #include "ui/commands.h"
-#include "ui/win32/message_box.h"
 #include "ui/win32/sound.h"
+#include "win32/message_box.h"
 
 bool WindowHost::confirm(const char16_t* text, const char16_t* caption) {
     return ::confirm(window_, text, caption);

@@ -1,15 +1,15 @@
 #include "ui/win32/window_proc.h"
 
-#include "flow/texts.h"
 #include "flow/turn_cycle.h"
+#include "text/texts.h"
 #include "ui/board_geometry.h"
 #include "ui/commands.h"
 #include "ui/key_map.h"
 #include "ui/rules_box.h"
 #include "ui/win32/gdi_canvas.h"
-#include "ui/win32/message_box.h"
 #include "ui/win32/sound.h"
 #include "ui/win32/window_host.h"
+#include "win32/message_box.h"
 
 namespace {
 

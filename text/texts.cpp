@@ -1,4 +1,4 @@
-#include "flow/texts.h"
+#include "text/texts.h"
 
 const char16_t* pick_text(const TextPair16& pair, bool german) {
     return german ? pair.german : pair.english;

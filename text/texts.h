@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/level.h"
-#include "flow/bounded_text.h"
 #include "res/product.h"
+#include "text/bounded_text.h"
 
 // UTF-16 texts are held as char16_t; the Windows layer hands the same units to the ...W calls.
 template <typename Char> struct TextPair {

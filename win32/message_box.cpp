@@ -1,6 +1,6 @@
-#include "ui/win32/message_box.h"
+#include "win32/message_box.h"
 
-#include "ui/win32/wide_text.h"
+#include "win32/wide_text.h"
 
 // The record as 32-bit Windows knows it; the 64-bit build's pointers make it larger.
 static_assert(sizeof(void*) != 4 || sizeof(MSGBOXPARAMSW) == 40);
