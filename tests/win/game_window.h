@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/play_state.h"
-#include "tests/win/import_hook.h"
+#include "tests/common/import_hook.h"
 #include "ui/silent_wav.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/window_proc.h"

@@ -15,7 +15,7 @@
 #include "engine/board.h"
 #include "flow/game_host.h"
 #include "flow/play_state.h"
-#include "tests/win/import_hook.h"
+#include "tests/common/import_hook.h"
 #include "ui/painter.h"
 #include "ui/win32/gdi_canvas.h"
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/win/box_text.h"
-#include "tests/win/import_hook.h"
+#include "tests/common/box_text.h"
+#include "tests/common/import_hook.h"
 #include "win32/message_box.h"
 #include "win32/wide_text.h"
 

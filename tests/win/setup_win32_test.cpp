@@ -19,9 +19,9 @@
 #include "setup/win32/running_games.h"
 #include "setup/win32/shortcut.h"
 #include "setup/win32/uninstall.h"
-#include "tests/win/import_hook.h"
-#include "tests/win/shortcut_reader.h"
-#include "tests/win/wait.h"
+#include "tests/common/import_hook.h"
+#include "tests/common/shortcut_reader.h"
+#include "tests/common/wait.h"
 
 namespace {
 

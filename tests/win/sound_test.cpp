@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/win/import_hook.h"
+#include "tests/common/import_hook.h"
 #include "ui/silent_wav.h"
 #include "ui/win32/sound.h"
 #include "win32/system_library.h"

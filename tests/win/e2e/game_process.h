@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/board.h"
-#include "tests/win/box_text.h"
-#include "tests/win/wait.h"
+#include "tests/common/box_text.h"
+#include "tests/common/wait.h"
 
 namespace e2e {
 

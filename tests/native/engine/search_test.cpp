@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tests/native/engines.h"
-#include "tests/native/test_positions.h"
+#include "tests/common/engines.h"
+#include "tests/common/test_positions.h"
 
 namespace {
 

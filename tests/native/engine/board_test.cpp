@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/native/test_positions.h"
+#include "tests/common/test_positions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/bitboard.h"
-#include "tests/native/test_positions.h"
+#include "tests/common/test_positions.h"
 
 namespace {
 

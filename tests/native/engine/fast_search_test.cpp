@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/native/engines.h"
-#include "tests/native/test_positions.h"
+#include "tests/common/engines.h"
+#include "tests/common/test_positions.h"
 
 namespace {
 

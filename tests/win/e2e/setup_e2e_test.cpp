@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/win/box_text.h"
-#include "tests/win/shortcut_reader.h"
-#include "tests/win/wait.h"
+#include "tests/common/box_text.h"
+#include "tests/common/shortcut_reader.h"
+#include "tests/common/wait.h"
 
 namespace {
 

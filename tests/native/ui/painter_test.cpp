@@ -10,7 +10,7 @@
 #include "engine/board.h"
 #include "flow/play_state.h"
 #include "flow/turn_cycle.h"
-#include "recording_host.h"
+#include "tests/common/recording_host.h"
 #include "text/texts.h"
 #include "ui/canvas.h"
 #include "ui/colours.h"

@@ -6,8 +6,8 @@
 
 #include "engine/search.h"
 #include "flow/turn_cycle.h"
-#include "tests/native/recording_host.h"
-#include "tests/native/test_positions.h"
+#include "tests/common/recording_host.h"
+#include "tests/common/test_positions.h"
 #include "text/texts.h"
 
 namespace {
