@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class GameHost {
-public:
+  public:
     // Asks a yes/no question; true only for yes.
     virtual bool confirm(const char16_t* text, const char16_t* caption) = 0;
     // Returns when the tone has ended.
@@ -17,6 +17,6 @@ public:
     virtual void start_move_timer(std::int32_t ms) = 0;
     virtual void stop_move_timer() = 0;
 
-protected:
+  protected:
     ~GameHost() = default;
 };

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-    # native build, tests and benchmarks
-    cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
+    # native build, tests and benchmarks; the layout check of every source
+    cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev clang-format
     # libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer
     clang libclang-rt-14-dev
     # the Windows builds (mingw-w64, windres, objdump) and their tests under Wine on a
