@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures, builds and runs every test of every build.
+# Installs what is missing, then runs every tier: each is one workflow preset (configure, build
+# and test), from the portable core to the 10-second fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,15 +9,10 @@ bash scripts/install-tools.sh
 # run stops here with the reason in one line instead of leaving that tier out.
 bash scripts/wow64-root.sh >/dev/null
 
-jobs=$(nproc)
-for preset in native native-asan win32 win64; do
+# Both cores for every build and every test run.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+for preset in native native-asan win32 win64 fuzz; do
     echo "== $preset"
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
+    cmake --workflow --preset "$preset"
 done
-
-echo "== fuzz"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-bash scripts/run-fuzz.sh 10
