@@ -32,7 +32,7 @@ finish() {
     [[ -z $game ]] || wait "$game" 2>/dev/null || true
 }
 trap finish EXIT
-display=:$(head -n1 "$state/display" | tr -dc 0-9)
+display=$(bash "$runner" --dir "$state" --display)
 
 bash "$runner" --dir "$state" "$build/bin/Quandor.exe" 2>/dev/null &
 game=$!

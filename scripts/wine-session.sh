@@ -7,12 +7,8 @@
 #   run_wineserver ARGS...  runs the wineserver of that Wine
 # and may define
 #   run_program PROGRAM ARGS...  how a program of a build folder is started (default: run_wine)
-# The functions are called only after state is known, so they may use it.
-#
-#   RUNNER [--dir STATE] PROGRAM [ARGS...]   run PROGRAM, exit with its exit code
-#   RUNNER [--dir STATE] --start             open a session and keep it (test fixture setup)
-#   RUNNER [--dir STATE] --stop              close the kept session (test fixture cleanup)
-#   RUNNER [--dir STATE] --kill              end every program of the session, then close it
+# The functions are called only after state is known, so they may use it. What a runner takes is
+# in usage below, the one text both print for --help.
 #
 # A session is an Xvfb display (started only when DISPLAY is not given) and a persistent
 # wineserver on a throwaway prefix STATE/prefix, made once with "wineboot -i". STATE defaults to
@@ -30,13 +26,31 @@ die() {
     exit 125
 }
 
+usage() {
+    cat <<EOF
+usage: $runner_name.sh [--dir STATE] PROGRAM [ARGS...]  run PROGRAM, exit with its exit code
+       $runner_name.sh [--dir STATE] --start            open a session and keep it
+       $runner_name.sh [--dir STATE] --stop             close the kept session
+       $runner_name.sh [--dir STATE] --kill             end the session's programs, then close it
+       $runner_name.sh [--dir STATE] --display          print the display of the open session
+       $runner_name.sh --help                           this text
+EOF
+}
+
+if [[ ${1-} == --help ]]; then
+    usage
+    exit 0
+fi
 state=""
 if [[ ${1-} == --dir ]]; then
     [[ $# -ge 2 ]] || die "--dir needs a folder"
     state=$2
     shift 2
 fi
-[[ $# -ge 1 ]] || die "usage: $runner_name.sh [--dir STATE] --start | --stop | --kill | PROGRAM [ARGS...]"
+if [[ $# -lt 1 || ($1 == --* && ! $1 =~ ^--(start|stop|kill|display)$) ]]; then
+    usage >&2
+    exit 125
+fi
 action=$1
 shift
 
@@ -62,11 +76,12 @@ given_display=${DISPLAY-}
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-# Lock descriptors: 8 guards the session files, 9 is held shared while a program runs. They are
-# closed for every process started here, so no wine process or Xvfb keeps a lock alive.
+# Lock descriptors: 8 guards the session files, 9 is held shared while a program runs. Every
+# process started here runs without them, so no wine process or Xvfb keeps a lock alive.
 exec 8>"$state/session.lock"
 lock_session() { flock 8; }
 unlock_session() { flock -u 8; }
+without_locks() { "$@" 8>&- 9>&-; }
 
 xvfb_alive() {
     local pid
@@ -88,8 +103,8 @@ session_alive() {
 }
 
 stop_session() {
-    run_wineserver -k 8>&- 9>&- 2>/dev/null || true
-    run_wineserver -w 8>&- 9>&- 2>/dev/null || true
+    without_locks run_wineserver -k 2>/dev/null || true
+    without_locks run_wineserver -w 2>/dev/null || true
     if xvfb_alive; then
         local pid
         pid=$(<"$state/xvfb.pid")
@@ -105,8 +120,9 @@ stop_session() {
 # True once the started Xvfb has written its display number.
 start_xvfb() {
     rm -f "$state/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" \
-        </dev/null >>"$state/xvfb.log" 2>&1 8>&- 9>&- &
+    # exec, so that the pid is Xvfb's own and not that of a shell around it.
+    without_locks exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" \
+        </dev/null >>"$state/xvfb.log" 2>&1 &
     local pid=$!
     echo "$pid" >"$state/xvfb.pid"
     for _ in $(seq 100); do
@@ -137,10 +153,10 @@ start_session() {
     if [[ $(cat "$prefix/.quandor-ready" 2>/dev/null) != "$(prefix_stamp)" ]]; then
         make_prefix
         # Its wineserver saves the registry when it ends by itself.
-        run_wineserver -w 8>&- 9>&- 2>/dev/null || true
+        without_locks run_wineserver -w 2>/dev/null || true
     fi
     # Kept up between programs, so each test does not pay for Wine's own start-up.
-    run_wineserver -p 8>&- 9>&- </dev/null >/dev/null 2>&1 || true
+    without_locks run_wineserver -p </dev/null >/dev/null 2>&1 || true
 }
 
 # Changing what make_prefix does changes this, so older prefixes are made again.
@@ -151,7 +167,7 @@ prefix_stamp() { echo "$PREFIX_VERSION managed=$managed"; }
 make_prefix() {
     rm -rf "$prefix"
     local log=$state/wineboot.log
-    run_wine wineboot -i 8>&- 9>&- </dev/null >"$log" 2>&1 || die "wineboot -i failed (see $log)"
+    without_locks run_wine wineboot -i </dev/null >"$log" 2>&1 || die "wineboot -i failed (see $log)"
     # Windows unknown to a window manager: without one on the display, Wine would otherwise
     # wait two seconds for each window it hides, every closed message box among them.
     if [[ $managed != 1 ]]; then
@@ -163,7 +179,7 @@ make_prefix() {
 }
 
 wine_reg() {
-    run_wine reg "$@" /f 8>&- 9>&- </dev/null >>"$state/wineboot.log" 2>&1 ||
+    without_locks run_wine reg "$@" /f </dev/null >>"$state/wineboot.log" 2>&1 ||
         die "wine reg $* failed (see $state/wineboot.log)"
 }
 
@@ -210,6 +226,13 @@ case $action in
     [[ ! -f $state/session ]] || stop_session
     unlock_session
     ;;
+--display)
+    lock_session
+    session_alive || die "no session is open in $state"
+    session_display
+    echo "$DISPLAY"
+    unlock_session
+    ;;
 *)
     lock_session
     ensure_session
@@ -222,7 +245,7 @@ case $action in
     out=$(mktemp "$state/out.XXXXXX")
     err=$(mktemp "$state/err.XXXXXX")
     rc=0
-    run_program "$action" "$@" >"$out" 2>"$err" </dev/null 8>&- 9>&- || rc=$?
+    without_locks run_program "$action" "$@" >"$out" 2>"$err" </dev/null || rc=$?
     cat "$out"
     cat "$err" >&2
     rm -f "$out" "$err"
