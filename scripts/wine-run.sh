@@ -13,5 +13,7 @@ wine_check() {
 }
 run_wine() { "$WINE64_LOADER" "$@"; }
 run_wineserver() { "$WINE64_SERVER" "$@"; }
+# No message_box_face: this Wine finds no Tahoma of its own and draws its message boxes in a
+# face that fontconfig offers in its place.
 
 source "$(dirname "${BASH_SOURCE[0]}")/wine-session.sh"

@@ -7,6 +7,7 @@
 #   run_wineserver ARGS...  runs the wineserver of that Wine
 # and may define
 #   run_program PROGRAM ARGS...  how a program of a build folder is started (default: run_wine)
+#   message_box_face      the face its Wine draws message boxes in, when that Wine has it
 # The functions are called only after state is known, so they may use it. What a runner takes is
 # in usage below, the one text both print for --help.
 #
@@ -160,27 +161,54 @@ start_session() {
 }
 
 # Changing what make_prefix does changes this, so older prefixes are made again.
-readonly PREFIX_VERSION=3
+readonly PREFIX_VERSION=4
 managed=${QUANDOR_WINE_MANAGED:-0}
 prefix_stamp() { echo "$PREFIX_VERSION managed=$managed"; }
+
+# Fonts of a Windows desktop that Wine lacks, from Debian's free ones (on the machine through
+# scripts/install-tools.sh, in the WoW64 root through scripts/wow64-root.sh). The panel's
+# "Consolas" becomes Inconsolata, narrow and monospaced like it. A math font linked to the text
+# faces holds the signs they lack: the rules box's discs and tab key, and the cheat title's
+# letters, which neither Wine draws all the same, as each looks the two halves of a surrogate
+# pair up apart. Each Debian release has another STIX; Wine passes over a link whose file it
+# lacks. Wine looks links up by the face it found (Inconsolata, not Consolas), and a link on a
+# face it lacks makes that face the math font itself: the message boxes' face only where the
+# runner's Wine has it.
+readonly SYMBOL_LINKS=("STIXMath-Regular.otf,STIX Math" "STIXTwoMath-Regular.otf,STIX Two Math")
+linked_faces=(Inconsolata ${message_box_face:+"$message_box_face"})
 
 make_prefix() {
     rm -rf "$prefix"
     local log=$state/wineboot.log
     without_locks run_wine wineboot -i </dev/null >"$log" 2>&1 || die "wineboot -i failed (see $log)"
-    # Windows unknown to a window manager: without one on the display, Wine would otherwise
-    # wait two seconds for each window it hides, every closed message box among them.
-    if [[ $managed != 1 ]]; then
-        wine_reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
-    fi
-    # A crashing program ends instead of waiting for someone to close Wine's crash dialog.
-    wine_reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+    prefix_settings >"$state/prefix.reg"
+    without_locks run_wine reg import "$state/prefix.reg" </dev/null >>"$log" 2>&1 ||
+        die "the prefix's settings were not taken (see $log)"
     prefix_stamp >"$prefix/.quandor-ready"
 }
 
-wine_reg() {
-    without_locks run_wine reg "$@" /f </dev/null >>"$state/wineboot.log" 2>&1 ||
-        die "wine reg $* failed (see $state/wineboot.log)"
+# What make_prefix writes into the registry, as a file for "reg import".
+prefix_settings() {
+    printf 'REGEDIT4\n\n'
+    # Windows unknown to a window manager: without one on the display, Wine would otherwise
+    # wait two seconds for each window it hides, every closed message box among them.
+    if [[ $managed != 1 ]]; then
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n\n'
+    fi
+    # A crashing program ends instead of waiting for someone to close Wine's crash dialog.
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n"Consolas"="Inconsolata"\n\n'
+    local face
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\n'
+    for face in "${linked_faces[@]}"; do
+        printf '"%s"=hex(7):%s\n' "$face" "$(multi_sz "${SYMBOL_LINKS[@]}")"
+    done
+}
+
+# The strings as REG_MULTI_SZ data in a REGEDIT4 file: their bytes, each string ended by a zero,
+# and a zero after the last.
+multi_sz() {
+    printf '%s\0' "$@" | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/$/00/'
 }
 
 session_display() {

@@ -18,6 +18,7 @@ project=$(dirname "$scripts")
 root=""
 
 runner_name=wine32-run
+message_box_face=Tahoma
 wine_check() {
     command -v bwrap >/dev/null || die "bwrap is missing (package bubblewrap)"
     root=$(bash "$scripts/wow64-root.sh") || exit 125
