@@ -96,15 +96,16 @@ grid_colour='#C0C0C0'
 corner=$(grab txt:- | grep -m1 -i "$grid_colour" | cut -d: -f1) || true
 [[ $corner =~ ^([0-9]+),([0-9]+)$ ]] || die "no board on the opening picture"
 left=${BASH_REMATCH[1]} top=${BASH_REMATCH[2]}
-cell=$(grab png:- | convert - -crop "200x1+$left+$((top + 2))" +repage txt:- | grep -i "$grid_colour" |
-    cut -d, -f1 | sed -n 2p) || true
+cell=$(grab png:- | convert - -crop "1000x1+$left+$((top + 2))" +repage txt:- |
+    grep -i "$grid_colour" | cut -d, -f1 | sed -n 2p) || true
 [[ -n $cell && $cell -gt 0 ]] || die "no second grid line on the opening picture"
 
 # The colour in the middle of each of the 64 cells: black there is a dot of a move the human
 # may make, so the dots show whose turn it is.
 cell_middles() {
-    grab png:- | convert - -crop "$((8 * cell))x$((8 * cell))+$left+$top" +repage -sample 8x8 txt:- |
-        grep -v '^#' | awk '{ print $3 }'
+    local board="$((8 * cell))x$((8 * cell))+$left+$top"
+    grab png:- | convert - -crop "$board" +repage -sample 8x8 txt:- | grep -v '^#' |
+        awk '{ print $3 }'
 }
 human_to_move() { cell_middles | grep -qx '#000000'; }
 click_cell() { # ROW COL

@@ -180,7 +180,8 @@ linked_faces=(Inconsolata ${message_box_face:+"$message_box_face"})
 make_prefix() {
     rm -rf "$prefix"
     local log=$state/wineboot.log
-    without_locks run_wine wineboot -i </dev/null >"$log" 2>&1 || die "wineboot -i failed (see $log)"
+    without_locks run_wine wineboot -i </dev/null >"$log" 2>&1 ||
+        die "wineboot -i failed (see $log)"
     prefix_settings >"$state/prefix.reg"
     without_locks run_wine reg import "$state/prefix.reg" </dev/null >>"$log" 2>&1 ||
         die "the prefix's settings were not taken (see $log)"
@@ -199,7 +200,8 @@ prefix_settings() {
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n"Consolas"="Inconsolata"\n\n'
     local face
-    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\n'
+    local key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+    printf '[%s]\n' "$key"
     for face in "${linked_faces[@]}"; do
         printf '"%s"=hex(7):%s\n' "$face" "$(multi_sz "${SYMBOL_LINKS[@]}")"
     done
