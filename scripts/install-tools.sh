@@ -14,8 +14,9 @@ packages=(
     # the Windows builds (mingw-w64, windres, objdump) and their tests under Wine on a
     # virtual display; Wine's own fonts give its windows their caption buttons (Marlett)
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 fonts-wine xvfb
-    # the fonts that the Wine prefixes put in place of Windows' own (scripts/wine-session.sh)
-    fonts-inconsolata fonts-stix
+    # the fonts that the Wine prefixes put in place of Windows' own (scripts/wine-session.sh),
+    # and what makes their fraktur font (scripts/fraktur-font.py)
+    fonts-inconsolata fonts-stix fonts-dejavu-core python3-fonttools
     # the root of the WoW64 Wine that runs the PE32 release program (scripts/wow64-root.sh)
     mmdebstrap bubblewrap
     # the release test copies the checkout's files as git lists them

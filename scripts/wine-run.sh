@@ -13,7 +13,8 @@ wine_check() {
 }
 run_wine() { "$WINE64_LOADER" "$@"; }
 run_wineserver() { "$WINE64_SERVER" "$@"; }
-# No message_box_face: this Wine finds no Tahoma of its own and draws its message boxes in a
-# face that fontconfig offers in its place.
+# This Wine looks a face's links up by its family name: the panel's Inconsolata, and DejaVu Sans,
+# which fontconfig offers for the message boxes' Tahoma, as this Wine finds no Tahoma of its own.
+linked_faces=(Inconsolata "DejaVu Sans")
 
 source "$(dirname "${BASH_SOURCE[0]}")/wine-session.sh"

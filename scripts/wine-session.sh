@@ -5,9 +5,10 @@
 #   wine_check            a function that dies when its Wine is not there
 #   run_wine ARGS...      runs its Wine loader
 #   run_wineserver ARGS...  runs the wineserver of that Wine
+#   linked_faces          the faces that its Wine draws the panel's and the message boxes' text
+#                         in, as that Wine names them when it looks up their links (below)
 # and may define
 #   run_program PROGRAM ARGS...  how a program of a build folder is started (default: run_wine)
-#   message_box_face      the face its Wine draws message boxes in, when that Wine has it
 # The functions are called only after state is known, so they may use it. What a runner takes is
 # in usage below, the one text both print for --help.
 #
@@ -161,27 +162,48 @@ start_session() {
 }
 
 # Changing what make_prefix does changes this, so older prefixes are made again.
-readonly PREFIX_VERSION=4
+readonly PREFIX_VERSION=5
 managed=${QUANDOR_WINE_MANAGED:-0}
 prefix_stamp() { echo "$PREFIX_VERSION managed=$managed"; }
 
 # Fonts of a Windows desktop that Wine lacks, from Debian's free ones (on the machine through
 # scripts/install-tools.sh, in the WoW64 root through scripts/wow64-root.sh). The panel's
-# "Consolas" becomes Inconsolata, narrow and monospaced like it. A math font linked to the text
-# faces holds the signs they lack: the rules box's discs and tab key, and the cheat title's
-# letters, which neither Wine draws all the same, as each looks the two halves of a surrogate
-# pair up apart. Each Debian release has another STIX; Wine passes over a link whose file it
-# lacks. Wine looks links up by the face it found (Inconsolata, not Consolas), and a link on a
-# face it lacks makes that face the math font itself: the message boxes' face only where the
-# runner's Wine has it.
-readonly SYMBOL_LINKS=("STIXMath-Regular.otf,STIX Math" "STIXTwoMath-Regular.otf,STIX Two Math")
-linked_faces=(Inconsolata ${message_box_face:+"$message_box_face"})
+# "Consolas" becomes Inconsolata, narrow and monospaced like it. Fonts linked to the faces that
+# draw the panel and the message boxes hold what those faces lack:
+# - the fraktur letters of cheat mode, surrogate pairs that both Wines look up one UTF-16 unit at
+#   a time: a font made from STIX Math by scripts/fraktur-font.py, into the prefix's Fonts folder
+#   (Wine reads every font there), maps each unit to a letter or to nothing;
+# - the rules box's discs and tab key: a STIX math font. Each Debian release has another STIX;
+#   Wine passes over a link whose file it lacks.
+# A link on a face that its Wine lacks would make that face the linked font itself, so each runner
+# names only faces its Wine has.
+readonly FRAKTUR_FILE=quandor-fraktur.ttf
+readonly FONT_LINKS=("$FRAKTUR_FILE,Quandor Fraktur" "STIXMath-Regular.otf,STIX Math"
+    "STIXTwoMath-Regular.otf,STIX Two Math")
+# The fraktur font's source on the machine: bookworm's STIX Math, or a later release's.
+readonly FRAKTUR_SOURCES=(/usr/share/fonts/opentype/stix-word/STIXMath-Regular.otf
+    /usr/share/fonts/opentype/stix/STIXTwoMath-Regular.otf)
+scripts_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+fraktur_source() {
+    local source
+    for source in "${FRAKTUR_SOURCES[@]}"; do
+        [[ -f $source ]] && echo "$source" && return 0
+    done
+    return 1
+}
 
 make_prefix() {
+    local source log=$state/wineboot.log
+    source=$(fraktur_source) ||
+        die "no STIX math font to make the fraktur font from; run scripts/install-tools.sh"
     rm -rf "$prefix"
-    local log=$state/wineboot.log
     without_locks run_wine wineboot -i </dev/null >"$log" 2>&1 ||
         die "wineboot -i failed (see $log)"
+    # Debian's python3-fonttools is for Debian's own Python.
+    /usr/bin/python3 "$scripts_folder/fraktur-font.py" "$source" \
+        "$prefix/drive_c/windows/Fonts/$FRAKTUR_FILE" >>"$log" 2>&1 ||
+        die "the fraktur font was not made (see $log)"
     prefix_settings >"$state/prefix.reg"
     without_locks run_wine reg import "$state/prefix.reg" </dev/null >>"$log" 2>&1 ||
         die "the prefix's settings were not taken (see $log)"
@@ -203,7 +225,7 @@ prefix_settings() {
     local key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
     printf '[%s]\n' "$key"
     for face in "${linked_faces[@]}"; do
-        printf '"%s"=hex(7):%s\n' "$face" "$(multi_sz "${SYMBOL_LINKS[@]}")"
+        printf '"%s"=hex(7):%s\n' "$face" "$(multi_sz "${FONT_LINKS[@]}")"
     done
 }
 

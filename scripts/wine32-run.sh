@@ -18,7 +18,9 @@ project=$(dirname "$scripts")
 root=""
 
 runner_name=wine32-run
-message_box_face=Tahoma
+# This Wine looks a face's links up by its full name: the panel's heavy Inconsolata is "Inconsolata
+# Bold"; the message boxes' face is Wine's own Tahoma, whose links this Wine also gives every face.
+linked_faces=("Inconsolata Bold" Tahoma)
 wine_check() {
     command -v bwrap >/dev/null || die "bwrap is missing (package bubblewrap)"
     root=$(bash "$scripts/wow64-root.sh") || exit 125
