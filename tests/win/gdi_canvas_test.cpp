@@ -260,9 +260,7 @@ TEST(PanelFont, IsMonospaced) {
 
 // The cheat title as the painter draws it: each of its seven letters (a surrogate pair each) has
 // ink, and the letters are not all alike, as the boxes of a font that lacks them would be.
-// Disabled: Wine 8 and 10 look the two halves of a surrogate pair up apart in DrawTextW, so no
-// font, selected or linked, gives them the letters; they draw 14 boxes, or nothing.
-TEST(CheatTitle, DISABLED_ShowsItsSevenLetters) {
+TEST(CheatTitle, ShowsItsSevenLetters) {
     Bitmap bitmap(WIDTH, HEIGHT);
     ASSERT_TRUE(bitmap.ready());
     const int left = 20;

@@ -228,8 +228,8 @@ TEST_F(Screen, KeysMoveTheCursorPlayAndGiveHintsInCheatMode) {
     game_.key(VK_TAB);
     game_.settle();
     p = game_.picture();
-    // Its letters are the GDI canvas test's: Wine draws none of them in the prefixes' fonts.
     EXPECT_FALSE(p.same_area(before_cheat, 9 * S, 0, p.width(), S)) << "title unchanged";
+    EXPECT_GT(p.count(TITLE_TEXT, 9 * S, 0, p.width(), S), 0) << "the cheat title has no ink";
     Board thinking = reply;
     const Move hint = best_move(thinking, BLACK, 1);
     ASSERT_NE(hint, NO_MOVE);
