@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build and test tools that are missing, from Debian's packages. Safe to repeat:
 # with everything present it changes nothing and asks no package server.
+#
+#   install-tools.sh                the tools of the builds and their tests
+#   install-tools.sh --screenshot   and those of scripts/screenshot.sh
 set -euo pipefail
 
 packages=(
@@ -11,11 +14,25 @@ packages=(
     # the Windows builds (mingw-w64, windres, objdump) and their tests under Wine on a
     # virtual display; Wine's own fonts give its windows their caption buttons (Marlett)
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 fonts-wine xvfb
+    # the fonts that the Wine prefixes put in place of Windows' own (scripts/wine-session.sh),
+    # and what makes their fraktur font (scripts/fraktur-font.py)
+    fonts-inconsolata fonts-stix fonts-dejavu-core python3-fonttools
     # the root of the WoW64 Wine that runs the PE32 release program (scripts/wow64-root.sh)
     mmdebstrap bubblewrap
     # the release test copies the checkout's files as git lists them
     git
 )
+case ${1-} in
+'') ;;
+--screenshot)
+    # a window's picture (import), its id (xwininfo), clicks and keys for it (xdotool)
+    packages+=(imagemagick x11-utils xdotool)
+    ;;
+*)
+    echo "usage: bash scripts/install-tools.sh [--screenshot]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

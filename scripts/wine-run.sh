@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program of a build folder under bookworm's wine64: the x86-64 twin's runner and
-# the win64 preset's cross-compiling emulator for CTest.
-#
-#   wine-run.sh [--dir STATE] PROGRAM [ARGS...]   run PROGRAM, exit with its exit code
-#   wine-run.sh [--dir STATE] --start             open a session and keep it
-#   wine-run.sh [--dir STATE] --stop              close the kept session
-#
-# The session, its display and its throwaway prefix are described in wine-session.sh.
+# the win64 preset's cross-compiling emulator for CTest. "wine-run.sh --help" tells what it
+# takes; the session, its display and its throwaway prefix are described in wine-session.sh.
 set -euo pipefail
 
 readonly WINE64_LOADER=/usr/lib/wine/wine64
@@ -18,5 +13,8 @@ wine_check() {
 }
 run_wine() { "$WINE64_LOADER" "$@"; }
 run_wineserver() { "$WINE64_SERVER" "$@"; }
+# This Wine looks a face's links up by its family name: the panel's Inconsolata, and DejaVu Sans,
+# which fontconfig offers for the message boxes' Tahoma, as this Wine finds no Tahoma of its own.
+linked_faces=(Inconsolata "DejaVu Sans")
 
 source "$(dirname "${BASH_SOURCE[0]}")/wine-session.sh"

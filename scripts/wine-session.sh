@@ -5,14 +5,12 @@
 #   wine_check            a function that dies when its Wine is not there
 #   run_wine ARGS...      runs its Wine loader
 #   run_wineserver ARGS...  runs the wineserver of that Wine
+#   linked_faces          the faces that its Wine draws the panel's and the message boxes' text
+#                         in, as that Wine names them when it looks up their links (below)
 # and may define
 #   run_program PROGRAM ARGS...  how a program of a build folder is started (default: run_wine)
-# The functions are called only after state is known, so they may use it.
-#
-#   RUNNER [--dir STATE] PROGRAM [ARGS...]   run PROGRAM, exit with its exit code
-#   RUNNER [--dir STATE] --start             open a session and keep it (test fixture setup)
-#   RUNNER [--dir STATE] --stop              close the kept session (test fixture cleanup)
-#   RUNNER [--dir STATE] --kill              end every program of the session, then close it
+# The functions are called only after state is known, so they may use it. What a runner takes is
+# in usage below, the one text both print for --help.
 #
 # A session is an Xvfb display (started only when DISPLAY is not given) and a persistent
 # wineserver on a throwaway prefix STATE/prefix, made once with "wineboot -i". STATE defaults to
@@ -30,13 +28,31 @@ die() {
     exit 125
 }
 
+usage() {
+    cat <<EOF
+usage: $runner_name.sh [--dir STATE] PROGRAM [ARGS...]  run PROGRAM, exit with its exit code
+       $runner_name.sh [--dir STATE] --start            open a session and keep it
+       $runner_name.sh [--dir STATE] --stop             close the kept session
+       $runner_name.sh [--dir STATE] --kill             end the session's programs, then close it
+       $runner_name.sh [--dir STATE] --display          print the display of the open session
+       $runner_name.sh --help                           this text
+EOF
+}
+
+if [[ ${1-} == --help ]]; then
+    usage
+    exit 0
+fi
 state=""
 if [[ ${1-} == --dir ]]; then
     [[ $# -ge 2 ]] || die "--dir needs a folder"
     state=$2
     shift 2
 fi
-[[ $# -ge 1 ]] || die "usage: $runner_name.sh [--dir STATE] --start | --stop | --kill | PROGRAM [ARGS...]"
+if [[ $# -lt 1 || ($1 == --* && ! $1 =~ ^--(start|stop|kill|display)$) ]]; then
+    usage >&2
+    exit 125
+fi
 action=$1
 shift
 
@@ -62,11 +78,12 @@ given_display=${DISPLAY-}
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-# Lock descriptors: 8 guards the session files, 9 is held shared while a program runs. They are
-# closed for every process started here, so no wine process or Xvfb keeps a lock alive.
+# Lock descriptors: 8 guards the session files, 9 is held shared while a program runs. Every
+# process started here runs without them, so no wine process or Xvfb keeps a lock alive.
 exec 8>"$state/session.lock"
 lock_session() { flock 8; }
 unlock_session() { flock -u 8; }
+without_locks() { "$@" 8>&- 9>&-; }
 
 xvfb_alive() {
     local pid
@@ -88,8 +105,8 @@ session_alive() {
 }
 
 stop_session() {
-    run_wineserver -k 8>&- 9>&- 2>/dev/null || true
-    run_wineserver -w 8>&- 9>&- 2>/dev/null || true
+    without_locks run_wineserver -k 2>/dev/null || true
+    without_locks run_wineserver -w 2>/dev/null || true
     if xvfb_alive; then
         local pid
         pid=$(<"$state/xvfb.pid")
@@ -105,8 +122,9 @@ stop_session() {
 # True once the started Xvfb has written its display number.
 start_xvfb() {
     rm -f "$state/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" \
-        </dev/null >>"$state/xvfb.log" 2>&1 8>&- 9>&- &
+    # exec, so that the pid is Xvfb's own and not that of a shell around it.
+    without_locks exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" \
+        </dev/null >>"$state/xvfb.log" 2>&1 &
     local pid=$!
     echo "$pid" >"$state/xvfb.pid"
     for _ in $(seq 100); do
@@ -137,34 +155,84 @@ start_session() {
     if [[ $(cat "$prefix/.quandor-ready" 2>/dev/null) != "$(prefix_stamp)" ]]; then
         make_prefix
         # Its wineserver saves the registry when it ends by itself.
-        run_wineserver -w 8>&- 9>&- 2>/dev/null || true
+        without_locks run_wineserver -w 2>/dev/null || true
     fi
     # Kept up between programs, so each test does not pay for Wine's own start-up.
-    run_wineserver -p 8>&- 9>&- </dev/null >/dev/null 2>&1 || true
+    without_locks run_wineserver -p </dev/null >/dev/null 2>&1 || true
 }
 
 # Changing what make_prefix does changes this, so older prefixes are made again.
-readonly PREFIX_VERSION=3
+readonly PREFIX_VERSION=5
 managed=${QUANDOR_WINE_MANAGED:-0}
 prefix_stamp() { echo "$PREFIX_VERSION managed=$managed"; }
 
+# Fonts of a Windows desktop that Wine lacks, from Debian's free ones (on the machine through
+# scripts/install-tools.sh, in the WoW64 root through scripts/wow64-root.sh). The panel's
+# "Consolas" becomes Inconsolata, narrow and monospaced like it. Fonts linked to the faces that
+# draw the panel and the message boxes hold what those faces lack:
+# - the fraktur letters of cheat mode, surrogate pairs that both Wines look up one UTF-16 unit at
+#   a time: a font made from STIX Math by scripts/fraktur-font.py, into the prefix's Fonts folder
+#   (Wine reads every font there), maps each unit to a letter or to nothing;
+# - the rules box's discs and tab key: a STIX math font. Each Debian release has another STIX;
+#   Wine passes over a link whose file it lacks.
+# A link on a face that its Wine lacks would make that face the linked font itself, so each runner
+# names only faces its Wine has.
+readonly FRAKTUR_FILE=quandor-fraktur.ttf
+readonly FONT_LINKS=("$FRAKTUR_FILE,Quandor Fraktur" "STIXMath-Regular.otf,STIX Math"
+    "STIXTwoMath-Regular.otf,STIX Two Math")
+# The fraktur font's source on the machine: bookworm's STIX Math, or a later release's.
+readonly FRAKTUR_SOURCES=(/usr/share/fonts/opentype/stix-word/STIXMath-Regular.otf
+    /usr/share/fonts/opentype/stix/STIXTwoMath-Regular.otf)
+scripts_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+fraktur_source() {
+    local source
+    for source in "${FRAKTUR_SOURCES[@]}"; do
+        [[ -f $source ]] && echo "$source" && return 0
+    done
+    return 1
+}
+
 make_prefix() {
+    local source log=$state/wineboot.log
+    source=$(fraktur_source) ||
+        die "no STIX math font to make the fraktur font from; run scripts/install-tools.sh"
     rm -rf "$prefix"
-    local log=$state/wineboot.log
-    run_wine wineboot -i 8>&- 9>&- </dev/null >"$log" 2>&1 || die "wineboot -i failed (see $log)"
-    # Windows unknown to a window manager: without one on the display, Wine would otherwise
-    # wait two seconds for each window it hides, every closed message box among them.
-    if [[ $managed != 1 ]]; then
-        wine_reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
-    fi
-    # A crashing program ends instead of waiting for someone to close Wine's crash dialog.
-    wine_reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+    without_locks run_wine wineboot -i </dev/null >"$log" 2>&1 ||
+        die "wineboot -i failed (see $log)"
+    # Debian's python3-fonttools is for Debian's own Python.
+    /usr/bin/python3 "$scripts_folder/fraktur-font.py" "$source" \
+        "$prefix/drive_c/windows/Fonts/$FRAKTUR_FILE" >>"$log" 2>&1 ||
+        die "the fraktur font was not made (see $log)"
+    prefix_settings >"$state/prefix.reg"
+    without_locks run_wine reg import "$state/prefix.reg" </dev/null >>"$log" 2>&1 ||
+        die "the prefix's settings were not taken (see $log)"
     prefix_stamp >"$prefix/.quandor-ready"
 }
 
-wine_reg() {
-    run_wine reg "$@" /f 8>&- 9>&- </dev/null >>"$state/wineboot.log" 2>&1 ||
-        die "wine reg $* failed (see $state/wineboot.log)"
+# What make_prefix writes into the registry, as a file for "reg import".
+prefix_settings() {
+    printf 'REGEDIT4\n\n'
+    # Windows unknown to a window manager: without one on the display, Wine would otherwise
+    # wait two seconds for each window it hides, every closed message box among them.
+    if [[ $managed != 1 ]]; then
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n\n'
+    fi
+    # A crashing program ends instead of waiting for someone to close Wine's crash dialog.
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n"Consolas"="Inconsolata"\n\n'
+    local face
+    local key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+    printf '[%s]\n' "$key"
+    for face in "${linked_faces[@]}"; do
+        printf '"%s"=hex(7):%s\n' "$face" "$(multi_sz "${FONT_LINKS[@]}")"
+    done
+}
+
+# The strings as REG_MULTI_SZ data in a REGEDIT4 file: their bytes, each string ended by a zero,
+# and a zero after the last.
+multi_sz() {
+    printf '%s\0' "$@" | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/$/00/'
 }
 
 session_display() {
@@ -210,6 +278,13 @@ case $action in
     [[ ! -f $state/session ]] || stop_session
     unlock_session
     ;;
+--display)
+    lock_session
+    session_alive || die "no session is open in $state"
+    session_display
+    echo "$DISPLAY"
+    unlock_session
+    ;;
 *)
     lock_session
     ensure_session
@@ -222,7 +297,7 @@ case $action in
     out=$(mktemp "$state/out.XXXXXX")
     err=$(mktemp "$state/err.XXXXXX")
     rc=0
-    run_program "$action" "$@" >"$out" 2>"$err" </dev/null 8>&- 9>&- || rc=$?
+    without_locks run_program "$action" "$@" >"$out" 2>"$err" </dev/null || rc=$?
     cat "$out"
     cat "$err" >&2
     rm -f "$out" "$err"

@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program of a build folder, PE32 or x86-64, under the WoW64 Wine of the root
 # that scripts/wow64-root.sh makes: the release program's runner and the win32 preset's
-# cross-compiling emulator for CTest.
-#
-#   wine32-run.sh [--dir STATE] PROGRAM [ARGS...]   run PROGRAM, exit with its exit code
-#   wine32-run.sh [--dir STATE] --start             open a session and keep it
-#   wine32-run.sh [--dir STATE] --stop              close the kept session
+# cross-compiling emulator for CTest. "wine32-run.sh --help" tells what it takes.
 #
 # Each Wine process starts in a bubblewrap sandbox of its own: the root's /usr and /etc
 # read-only on an empty root, the machine's /dev, /proc and /tmp (the X and wineserver sockets
@@ -22,6 +18,9 @@ project=$(dirname "$scripts")
 root=""
 
 runner_name=wine32-run
+# This Wine looks a face's links up by its full name: the panel's heavy Inconsolata is "Inconsolata
+# Bold"; the message boxes' face is Wine's own Tahoma, whose links this Wine also gives every face.
+linked_faces=("Inconsolata Bold" Tahoma)
 wine_check() {
     command -v bwrap >/dev/null || die "bwrap is missing (package bubblewrap)"
     root=$(bash "$scripts/wow64-root.sh") || exit 125

@@ -15,10 +15,11 @@ set -euo pipefail
 project=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 root=${QUANDOR_WOW64_ROOT:-$project/build/wow64-root}
 
-# What the root holds. The package server reached from here serves a fixed snapshot of the
+# What the root holds: the Wine, and the fonts that its prefixes put in place of Windows' own
+# (scripts/wine-session.sh). The package server reached from here serves a fixed snapshot of the
 # unstable suite whose release file has expired, hence the validity option.
 readonly SUITE=sid
-readonly PACKAGES=wine64
+readonly PACKAGES=wine64,fonts-inconsolata,fonts-stix
 readonly APT_OPTION='Acquire::Check-Valid-Until "false"'
 stamp="mmdebstrap --variant=apt --include=$PACKAGES --aptopt='$APT_OPTION' $SUITE"
 

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/board.h"
 #include "flow/game_host.h"
 #include "flow/play_state.h"
+#include "flow/texts.h"
 #include "ui/colours.h"
 #include "ui/painter.h"
 #include "ui/win32/gdi_canvas.h"
@@ -230,6 +232,74 @@ TEST(GdiCanvasNumber, FormatsPlainDecimal) {
         EXPECT_GT(by_hand.count(rgb(221, 221, 221), 0, 0, 120, 40), 10) << c.value;
         EXPECT_TRUE(by_canvas.same_pixels(by_hand)) << c.value;
     }
+}
+
+// ---- the panel font, as Windows has it and as the scripts set Wine up -----------------------
+
+constexpr int PANEL_CELL = 74; // s of an 800 x 600 window
+
+// The title's font (divisor 2) and the counts' and status line's (3): Consolas is monospaced, so
+// a line of wide letters is as wide as one of narrow letters.
+TEST(PanelFont, IsMonospaced) {
+    for (const int divisor : {2, 3}) {
+        Bitmap bitmap(100, 100);
+        SIZE wide{};
+        SIZE narrow{};
+        {
+            GdiCanvas canvas(bitmap.dc());
+            select_panel_font(canvas, PANEL_CELL, divisor, PANEL_TEXT_COLOUR);
+            GetTextExtentPoint32W(bitmap.dc(), L"MMMM", 4, &wide);
+            GetTextExtentPoint32W(bitmap.dc(), L"iiii", 4, &narrow);
+            canvas.end_font();
+        }
+        EXPECT_GT(narrow.cx, 0) << "divisor " << divisor;
+        EXPECT_EQ(wide.cx, narrow.cx) << "divisor " << divisor;
+    }
+}
+
+// The cheat title as the painter draws it: each of its seven letters (a surrogate pair each) has
+// ink, and the letters are not all alike, as the boxes of a font that lacks them would be.
+TEST(CheatTitle, ShowsItsSevenLetters) {
+    Bitmap bitmap(WIDTH, HEIGHT);
+    ASSERT_TRUE(bitmap.ready());
+    const int left = 20;
+    const int top = 20;
+    const int bottom = top + PANEL_CELL; // the letters are s / 2 high
+    int edges[8]{};
+    {
+        GdiCanvas canvas(bitmap.dc());
+        select_panel_font(canvas, PANEL_CELL, 2, TITLE_TEXT_COLOUR);
+        canvas.text({TXT_BOARD_TITLE_CHEAT,
+                     TEXT_NUL_TERMINATED,
+                     {left, top, WIDTH, HEIGHT},
+                     TEXT_NOCLIP_WORDBREAK});
+        for (int letter = 0; letter <= 7; ++letter) {
+            SIZE before{};
+            GetTextExtentPoint32W(bitmap.dc(),
+                                  reinterpret_cast<const wchar_t*>(TXT_BOARD_TITLE_CHEAT),
+                                  2 * letter, &before);
+            edges[letter] = left + before.cx;
+        }
+        canvas.end_font();
+    }
+    std::vector<std::vector<Colour>> letters;
+    for (int letter = 0; letter < 7; ++letter) {
+        std::vector<Colour> pixels;
+        int ink = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = edges[letter]; x < edges[letter + 1]; ++x) {
+                pixels.push_back(bitmap.at(x, y));
+                ink += pixels.back() != BACKGROUND_COLOUR ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 0) << "letter " << letter << " from x " << edges[letter];
+        letters.push_back(pixels);
+    }
+    bool all_alike = true;
+    for (const std::vector<Colour>& letter : letters) {
+        all_alike = all_alike && letter == letters.front();
+    }
+    EXPECT_FALSE(all_alike) << "seven times the same picture";
 }
 
 // The object count itself must see a leak, or the test below could not fail.

@@ -49,15 +49,21 @@ run 0 kept >/dev/null || fail "run in the kept session failed"
 bash "$runner" --dir "$state" --stop || fail "--stop failed"
 [[ -z $xvfb || ! -d /proc/$xvfb ]] || fail "Xvfb $xvfb still runs after --stop"
 
-# --kill ends what still runs in the session, then the session, its Xvfb with it.
+# --kill ends what still runs in the session, then the session, its Xvfb with it. The waiting
+# program is seen running first: its line is in the output file that the runner keeps for it.
 DISPLAY="" bash "$runner" --dir "$state" --start || fail "--start failed"
 xvfb=$(cat "$state/xvfb.pid" 2>/dev/null)
 DISPLAY="" bash "$runner" --dir "$state" "$probe" wait >/dev/null 2>&1 &
 waiting=$!
-for _ in $(seq 100); do
-    [[ -n $(find "$state" -maxdepth 1 -name 'out.*' -print -quit) ]] && break
+started=0
+for _ in $(seq 300); do
+    if grep -qs '^waiting' "$state"/out.*; then
+        started=1
+        break
+    fi
     sleep 0.1
 done
+[[ $started -eq 1 ]] || fail "the waiting program did not start"
 bash "$runner" --dir "$state" --kill || fail "--kill failed"
 for _ in $(seq 100); do
     kill -0 "$waiting" 2>/dev/null || break

@@ -238,7 +238,7 @@ TEST_F(Screen, KeysMoveTheCursorPlayAndGiveHintsInCheatMode) {
     game_.settle();
     p = game_.picture();
     EXPECT_FALSE(p.same_area(before_cheat, 9 * S, 0, p.width(), S)) << "title unchanged";
-    EXPECT_GT(p.count(TITLE_TEXT, 9 * S, 0, p.width(), S), 0);
+    EXPECT_GT(p.count(TITLE_TEXT, 9 * S, 0, p.width(), S), 0) << "the cheat title has no ink";
     Board thinking = reply;
     const Move hint = best_move(thinking, BLACK, 1);
     ASSERT_NE(hint, NO_MOVE);
