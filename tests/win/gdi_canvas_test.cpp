@@ -10,7 +10,7 @@
 #include "engine/board.h"
 #include "flow/game_host.h"
 #include "flow/play_state.h"
-#include "flow/texts.h"
+#include "text/texts.h"
 #include "ui/colours.h"
 #include "ui/painter.h"
 #include "ui/win32/gdi_canvas.h"
