@@ -9,6 +9,7 @@
 # their subfolders) or single headers. A source belongs to the longest folder that holds it.
 set(LAYERS
     "engine       : engine"
+    "engine/search: engine/search engine"
     "flow         : flow engine res/product.h"
     "ui           : ui flow engine"
     "ui/win32     : ui/win32 ui flow engine"
@@ -17,7 +18,7 @@ set(LAYERS
     "app          : app ui/win32 setup/win32 flow"
     "res          : res res/product.h"
     "tools        : tools engine"
-    "bench        : bench engine"
+    "bench        : bench engine engine/search"
     "fuzz         : fuzz setup"
 )
 # Only these folders speak to Windows: <...h> headers of the platform are theirs alone.
