@@ -79,9 +79,10 @@ void BM_SelfPlayLevel6(benchmark::State& state, const SearchWorker* worker, Meas
 BENCHMARK_CAPTURE(BM_SelfPlayLevel6, plain, nullptr, &plain)->Unit(benchmark::kMillisecond);
 
 // A pass of the fast search takes well under a second: a few of them, so that its slowest move
-// is the best of several tries. Only the workers this processor has.
+// is the best of several tries. Only the workers this processor has, the slowest first: the
+// portable worker's slowest move reads longer when it runs after the vector workers.
 void register_fast() {
-    for (std::size_t i = 0; i < search_workers().size(); ++i) {
+    for (std::size_t i = search_workers().size(); i-- > 0;) {
         const SearchWorker& worker = search_workers()[i];
         if (search_worker_available(worker)) {
             benchmark::RegisterBenchmark(
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (std::size_t i = 0; i < search_workers().size(); ++i) {
+    for (std::size_t i = search_workers().size(); i-- > 0;) {
         const SearchWorker& worker = search_workers()[i];
         const Measured& measured = fast[i];
         if (plain.calls_per_second <= 0 || measured.calls_per_second <= 0) {
