@@ -1,5 +1,5 @@
 // The self-play workload of self_play.h for the plain search and the program's fast one in the
-// same run, the fast one on each code this processor has (the fastest is the one the game uses).
+// same run, the fast one on each worker this processor has (the first of them is the game's).
 // Reports search calls per second for each, the slowest single move, and at the end the ratios
 // of the rates.
 #include <benchmark/benchmark.h>
@@ -7,32 +7,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "bench/self_play.h"
-#include "engine/oracle_search.h"
 #include "engine/search.h"
+#include "engine/search/plain_search.h"
+#include "engine/search/workers.h"
 
 namespace {
-
-using BestMove = Move (*)(Board&, std::int32_t, std::int32_t, SearchStats*);
-
-Move oracle_best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
-    return oracle::best_move(board, side, level, stats);
-}
-// The program's search on one code, whatever the processor's fastest; the code is selected
-// around the call so that the benchmarks may run in any order.
-template <SearchCode code>
-Move fast_best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
-    const SearchCode fastest = selected_search_code();
-    select_search_code(code);
-    const Move m = best_move(board, side, level, stats);
-    select_search_code(fastest);
-    return m;
-}
 
 struct Measured {
     double calls_per_second = 0;
@@ -40,9 +23,21 @@ struct Measured {
     std::uint64_t calls = 0;
 };
 Measured plain;
-Measured fast[std::size(SEARCH_CODES)];
+std::vector<Measured> fast(search_workers().size());
 
-void BM_SelfPlayLevel6(benchmark::State& state, BestMove choose, Measured* measured) {
+// The plain search when worker is nullptr, else the program's search on that worker, whatever
+// the processor's first choice; the worker is selected for the benchmark alone, so that the
+// benchmarks may run in any order.
+void BM_SelfPlayLevel6(benchmark::State& state, const SearchWorker* worker, Measured* measured) {
+    const SearchWorker& first_choice = selected_search_worker();
+    if (worker != nullptr) {
+        select_search_worker(*worker);
+    }
+    const auto choose = [worker](Board& board, std::int32_t side, std::int32_t level,
+                                 SearchStats* stats) {
+        return worker != nullptr ? best_move(board, side, level, stats)
+                                 : plain_search::best_move(board, side, level, stats);
+    };
     const std::vector<self_play::Opening> starts = self_play::game_starts();
 
     // The calls of the workload, counted once outside the timing: the game asks without
@@ -79,24 +74,24 @@ void BM_SelfPlayLevel6(benchmark::State& state, BestMove choose, Measured* measu
     state.counters["slowest_calls"] = static_cast<double>(move_calls[slowest_index]);
     measured->slowest_ms = *slowest;
     measured->calls = stats.calls;
+    select_search_worker(first_choice);
 }
-BENCHMARK_CAPTURE(BM_SelfPlayLevel6, plain, oracle_best_move, &plain)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SelfPlayLevel6, plain, nullptr, &plain)->Unit(benchmark::kMillisecond);
 
 // A pass of the fast search takes well under a second: a few of them, so that its slowest move
-// is the best of several tries. Only the codes this processor has.
-template <std::size_t index> void register_fast() {
-    constexpr SearchCode code = SEARCH_CODES[index];
-    if (search_code_available(code)) {
-        benchmark::RegisterBenchmark(
-            (std::string("BM_SelfPlayLevel6/fast_") + search_code_name(code)).c_str(),
-            BM_SelfPlayLevel6, fast_best_move<code>, &fast[index])
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(3.0);
+// is the best of several tries. Only the workers this processor has, the slowest first: the
+// portable worker's slowest move reads longer when it runs after the vector workers.
+void register_fast() {
+    for (std::size_t i = search_workers().size(); i-- > 0;) {
+        const SearchWorker& worker = search_workers()[i];
+        if (search_worker_available(worker)) {
+            benchmark::RegisterBenchmark(
+                (std::string("BM_SelfPlayLevel6/fast_") + worker.name).c_str(), BM_SelfPlayLevel6,
+                &worker, &fast[i])
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(3.0);
+        }
     }
-}
-template <std::size_t... indices> void register_all_fast(std::index_sequence<indices...>) {
-    (register_fast<indices>(), ...);
 }
 
 // Keeps the calls/s figures as reported, for the ratio printed at the end.
@@ -110,8 +105,8 @@ class Reporter : public benchmark::ConsoleReporter {
             }
             const std::string name = run.benchmark_name();
             Measured* measured = &plain;
-            for (std::size_t i = 0; i < std::size(SEARCH_CODES); ++i) {
-                if (name.find(std::string("/fast_") + search_code_name(SEARCH_CODES[i])) !=
+            for (std::size_t i = 0; i < search_workers().size(); ++i) {
+                if (name.find(std::string("/fast_") + search_workers()[i].name) !=
                     std::string::npos) {
                     measured = &fast[i];
                 }
@@ -129,27 +124,27 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    register_all_fast(std::make_index_sequence<std::size(SEARCH_CODES)>());
+    register_fast();
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (std::size_t i = 0; i < std::size(SEARCH_CODES); ++i) {
-        const Measured& code = fast[i];
-        if (plain.calls_per_second <= 0 || code.calls_per_second <= 0) {
+    for (std::size_t i = search_workers().size(); i-- > 0;) {
+        const SearchWorker& worker = search_workers()[i];
+        const Measured& measured = fast[i];
+        if (plain.calls_per_second <= 0 || measured.calls_per_second <= 0) {
             continue;
         }
-        const char* name = search_code_name(SEARCH_CODES[i]);
-        if (plain.calls != code.calls) {
-            std::printf("the %s code made %llu calls, the plain search %llu\n", name,
-                        static_cast<unsigned long long>(code.calls),
+        if (plain.calls != measured.calls) {
+            std::printf("the %s worker made %llu calls, the plain search %llu\n", worker.name,
+                        static_cast<unsigned long long>(measured.calls),
                         static_cast<unsigned long long>(plain.calls));
             return 1;
         }
-        std::printf("fast search on its %s code: %.1f times the plain one; slowest level-6 move "
-                    "%.3f ms (plain %.2f ms)%s\n",
-                    name, code.calls_per_second / plain.calls_per_second, code.slowest_ms,
-                    plain.slowest_ms,
-                    SEARCH_CODES[i] == selected_search_code() ? ", the game's" : "");
+        std::printf("fast search on its %s worker: %.1f times the plain one; slowest level-6 "
+                    "move %.3f ms (plain %.2f ms)%s\n",
+                    worker.name, measured.calls_per_second / plain.calls_per_second,
+                    measured.slowest_ms, plain.slowest_ms,
+                    &worker == &selected_search_worker() ? ", the game's" : "");
     }
     return 0;
 }

@@ -4,10 +4,11 @@
 // move and leave the board as they found it; every pass then times both without statistics, as
 // the game calls them.
 //
-//   search_timing [PASSES] [--code portable|avx2|avx512]
+//   search_timing [PASSES] [--worker NAME]
 //
-// PASSES timed passes over the workload, 3 when not given; --code runs the program's search on
-// the named code instead of the fastest this processor has (exit 2 when it lacks it).
+// PASSES timed passes over the workload, 3 when not given; --worker runs the program's search on
+// the worker of that name in the table of workers (the usage text lists them) instead of the
+// search's first choice on this processor (exit 2 when the processor cannot run it).
 //
 // Prints calls per second of each search for every pass and the best, their ratio, and the
 // slowest move of each (a move's time is its best over the passes, so that a pause caused by
@@ -21,8 +22,9 @@
 #include <vector>
 
 #include "bench/self_play.h"
-#include "engine/oracle_search.h"
 #include "engine/search.h"
+#include "engine/search/plain_search.h"
+#include "engine/search/workers.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ bool check_agreement(const std::vector<self_play::Opening>& starts,
         }
         const Board before = board;
         SearchStats plain;
-        const Move plain_move = oracle::best_move(board, side, self_play::LEVEL, &plain);
+        const Move plain_move = plain_search::best_move(board, side, self_play::LEVEL, &plain);
         const bool plain_kept = board == before;
         SearchStats fast;
         const Move fast_move = best_move(board, side, self_play::LEVEL, &fast);
@@ -87,7 +89,7 @@ Pass timed_pass(const std::vector<self_play::Opening>& starts, std::vector<MoveR
     self_play::play_games(starts, [&](int index, Board& board, std::int32_t side) {
         MoveRecord& record = records[static_cast<std::size_t>(index)];
         auto t0 = std::chrono::steady_clock::now();
-        const Move plain_move = oracle::best_move(board, side, self_play::LEVEL);
+        const Move plain_move = plain_search::best_move(board, side, self_play::LEVEL);
         const double plain_ms = self_play::milliseconds_since(t0);
         t0 = std::chrono::steady_clock::now();
         const Move fast_move = best_move(board, side, self_play::LEVEL);
@@ -108,27 +110,26 @@ double millions_per_second(std::uint64_t calls, double ms) {
     return static_cast<double>(calls) / ms / 1000.0;
 }
 
-// The code named by text; false when there is none of that name.
-bool code_named(std::string_view text, SearchCode& code) {
-    for (const SearchCode c : SEARCH_CODES) {
-        if (text == search_code_name(c)) {
-            code = c;
-            return true;
-        }
+void print_usage() {
+    std::fprintf(stderr, "usage: search_timing [PASSES] [--worker ");
+    const char* separator = "";
+    for (const SearchWorker& worker : search_workers()) {
+        std::fprintf(stderr, "%s%s", separator, worker.name);
+        separator = "|";
     }
-    return false;
+    std::fprintf(stderr, "]\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     int passes = 3;
-    SearchCode code = selected_search_code();
+    const SearchWorker* worker = &selected_search_worker();
     bool usage = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--code" && i + 1 < argc && code_named(argv[i + 1], code)) {
-            ++i;
+        if (arg == "--worker" && i + 1 < argc && search_worker_named(argv[i + 1]) != nullptr) {
+            worker = search_worker_named(argv[++i]);
         } else if (i == 1 && std::atoi(argv[i]) > 0) {
             passes = std::atoi(argv[i]);
         } else {
@@ -136,14 +137,14 @@ int main(int argc, char** argv) {
         }
     }
     if (usage) {
-        std::fprintf(stderr, "usage: search_timing [PASSES] [--code portable|avx2|avx512]\n");
+        print_usage();
         return 2;
     }
-    if (!select_search_code(code)) {
-        std::fprintf(stderr, "this processor cannot run the %s code\n", search_code_name(code));
+    if (!select_search_worker(*worker)) {
+        std::fprintf(stderr, "this processor cannot run the %s worker\n", worker->name);
         return 2;
     }
-    std::printf("program's search code: %s\n", search_code_name(selected_search_code()));
+    std::printf("program's search worker: %s\n", selected_search_worker().name);
     const std::vector<self_play::Opening> starts = self_play::game_starts();
     std::vector<MoveRecord> records;
     if (!check_agreement(starts, records)) {

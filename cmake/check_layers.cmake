@@ -9,6 +9,7 @@
 # their subfolders) or single headers. A source belongs to the longest folder that holds it.
 set(LAYERS
     "engine       : engine"
+    "engine/search: engine/search engine"
     "text         : text engine res/product.h"
     "flow         : flow engine text"
     "ui           : ui flow engine text"
@@ -19,7 +20,7 @@ set(LAYERS
     "app          : app win32 ui/win32 setup/win32 flow text"
     "res          : res res/product.h"
     "tools        : tools engine"
-    "bench        : bench engine"
+    "bench        : bench engine engine/search"
     "fuzz         : fuzz setup"
 )
 # Only these folders speak to Windows: <...h> headers of the platform are theirs alone.

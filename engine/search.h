@@ -1,6 +1,7 @@
 // The computer opponent: negamax with alpha-beta over a fixed table of positional weights.
-// search.cpp is the fast implementation the program uses; oracle_search.h has the plain one
-// that it must match move for move and count for count.
+// The search lives in engine/search/: one worker for each instruction set it is compiled for,
+// chosen at start by the table of workers (engine/search/workers.h), and the plain search
+// (engine/search/plain_search.h) that every worker must match move for move and count for count.
 #pragma once
 
 #include <cstdint>
@@ -36,17 +37,3 @@ std::int32_t search(Board& board, std::int32_t side, std::int32_t depth, std::in
 // The first move in row-major order with the best full-window value at depth level;
 // NO_MOVE when side cannot move. Leaves the board as it found it.
 Move best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats = nullptr);
-
-// The instruction sets the search is compiled for. Searches use the fastest that the processor
-// has; tests select each available one in turn, as all must give the same results.
-enum class SearchCode : std::int32_t { portable, ssse3, avx2, avx512 };
-// Every code, slowest first.
-inline constexpr SearchCode SEARCH_CODES[] = {SearchCode::portable, SearchCode::ssse3,
-                                              SearchCode::avx2, SearchCode::avx512};
-// "portable", "ssse3", "avx2", "avx512": how tests and timing programs name them.
-const char* search_code_name(SearchCode code);
-bool search_code_available(SearchCode code);
-// Chooses the code of the searches that follow; false, with nothing changed, when the
-// processor lacks it.
-bool select_search_code(SearchCode code);
-SearchCode selected_search_code();

@@ -5,21 +5,21 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/oracle_search.h"
 #include "engine/search.h"
+#include "engine/search/plain_search.h"
 
-struct Oracle {
+struct Plain {
     static std::int32_t evaluate(const Board& board, std::int32_t side) {
-        return oracle::evaluate(board, side);
+        return plain_search::evaluate(board, side);
     }
     static std::int32_t search(Board& board, std::int32_t side, std::int32_t depth,
                                std::int32_t alpha, std::int32_t beta,
                                SearchStats* stats = nullptr) {
-        return oracle::search(board, side, depth, alpha, beta, stats);
+        return plain_search::search(board, side, depth, alpha, beta, stats);
     }
     static Move best_move(Board& board, std::int32_t side, std::int32_t level,
                           SearchStats* stats = nullptr) {
-        return oracle::best_move(board, side, level, stats);
+        return plain_search::best_move(board, side, level, stats);
     }
 };
 
@@ -41,6 +41,6 @@ struct Fast {
 // Names the typed tests by engine.
 struct EngineName {
     template <class E> static std::string GetName(int) {
-        return std::is_same_v<E, Oracle> ? "Oracle" : "Fast";
+        return std::is_same_v<E, Plain> ? "Plain" : "Fast";
     }
 };

@@ -1,9 +1,9 @@
 // The program's search against the plain one: for each (position, side, level) the same move,
-// value, number of calls and of depth-0 calls, and the board unchanged, with every code of the
+// value, number of calls and of depth-0 calls, and the board unchanged, with every worker of the
 // program's search that the processor has. The normal run checks a fixed slice;
 // QUANDOR_FULL_DIFFERENTIAL=1 checks the full sample of over 10,000 triples.
-// QUANDOR_SEARCH_CODE=portable, avx2 or avx512 checks that code alone (and fails when the
-// processor lacks it).
+// QUANDOR_SEARCH_WORKER=NAME checks the worker of that name in the table of workers alone (and
+// fails when the processor lacks it).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +11,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/search/workers.h"
 #include "tests/common/engines.h"
 #include "tests/common/test_positions.h"
 
@@ -147,51 +149,55 @@ std::string difference(const Outcome& fast, const Outcome& plain) {
     return out.str();
 }
 
-// The instruction sets of the program's search that this processor can run, slowest first.
-std::vector<SearchCode> available_codes() {
-    std::vector<SearchCode> codes;
-    for (const SearchCode code : SEARCH_CODES) {
-        if (search_code_available(code)) {
-            codes.push_back(code);
+// The workers of the program's search that this processor can run, the search's first choice
+// first.
+std::vector<const SearchWorker*> available_workers() {
+    std::vector<const SearchWorker*> workers;
+    for (const SearchWorker& worker : search_workers()) {
+        if (search_worker_available(worker)) {
+            workers.push_back(&worker);
         }
     }
-    return codes;
+    return workers;
 }
 
-// Every available code, or the one named by QUANDOR_SEARCH_CODE.
-std::vector<SearchCode> codes_to_check() {
-    const char* named = std::getenv("QUANDOR_SEARCH_CODE");
+// Every available worker, or the one named by QUANDOR_SEARCH_WORKER.
+std::vector<const SearchWorker*> workers_to_check() {
+    const char* named = std::getenv("QUANDOR_SEARCH_WORKER");
     if (named == nullptr || *named == '\0') {
-        return available_codes();
+        return available_workers();
     }
-    for (const SearchCode code : SEARCH_CODES) {
-        if (std::string(named) == search_code_name(code)) {
-            return {code};
-        }
+    if (const SearchWorker* worker = search_worker_named(named)) {
+        return {worker};
     }
-    ADD_FAILURE() << "QUANDOR_SEARCH_CODE=" << named << " names no code of the search";
+    std::string names;
+    for (const SearchWorker& worker : search_workers()) {
+        names += std::string(names.empty() ? "" : ", ") + worker.name;
+    }
+    ADD_FAILURE() << "QUANDOR_SEARCH_WORKER=" << named << " names no worker of the search ("
+                  << names << ")";
     return {};
 }
 
-// Selects a code for one test and restores the one before.
-class SelectedCode {
+// Selects a worker for one test and restores the one before.
+class SelectedWorker {
   public:
-    explicit SelectedCode(SearchCode code) : before_(selected_search_code()) {
-        EXPECT_TRUE(select_search_code(code))
-            << "this processor cannot run the " << search_code_name(code) << " code";
+    explicit SelectedWorker(const SearchWorker& worker) : before_(selected_search_worker()) {
+        EXPECT_TRUE(select_search_worker(worker))
+            << "this processor cannot run the " << worker.name << " worker";
     }
-    ~SelectedCode() { select_search_code(before_); }
-    SelectedCode(const SelectedCode&) = delete;
-    SelectedCode& operator=(const SelectedCode&) = delete;
+    ~SelectedWorker() { select_search_worker(before_); }
+    SelectedWorker(const SelectedWorker&) = delete;
+    SelectedWorker& operator=(const SelectedWorker&) = delete;
 
   private:
-    SearchCode before_;
+    const SearchWorker& before_;
 };
 
-// Checks best_move, and search with windows drawn from rng, for every case and with every code
+// Checks best_move, and search with windows drawn from rng, for every case and with every worker
 // the processor has; reports the first few disagreements with their positions.
 void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
-    const std::vector<SearchCode> codes = codes_to_check();
+    const std::vector<const SearchWorker*> workers = workers_to_check();
     int failures = 0;
     for (const Case& c : cases) {
         // Narrow and shifted windows exercise the fail-hard results at the root; an empty and
@@ -200,31 +206,31 @@ void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
         const std::int32_t width = 1 + static_cast<std::int32_t>(rng() % 40);
         const std::int32_t windows[][2] = {
             {alpha, alpha + width}, {alpha, alpha}, {alpha, alpha - width}};
-        const Outcome plain = best_move_of<Oracle>(c);
+        const Outcome plain = best_move_of<Plain>(c);
         std::vector<Outcome> plain_windows;
         for (const auto& [a, b] : windows) {
-            plain_windows.push_back(search_of<Oracle>(c, a, b));
+            plain_windows.push_back(search_of<Plain>(c, a, b));
         }
         std::string diff;
-        for (const SearchCode code : codes) {
-            const SelectedCode selected(code);
-            std::string code_diff = difference(best_move_of<Fast>(c), plain);
+        for (const SearchWorker* worker : workers) {
+            const SelectedWorker selected(*worker);
+            std::string worker_diff = difference(best_move_of<Fast>(c), plain);
             // The game calls best_move without statistics; its choice must not depend on them.
             Board board = c.board;
             if (best_move(board, c.side, c.level) != plain.move) {
-                code_diff += " move without statistics";
+                worker_diff += " move without statistics";
             }
             for (std::size_t w = 0; w < plain_windows.size(); ++w) {
                 const auto [a, b] = windows[w];
                 const std::string window_diff =
                     difference(search_of<Fast>(c, a, b), plain_windows[w]);
                 if (!window_diff.empty()) {
-                    code_diff += " search(" + std::to_string(a) + ", " + std::to_string(b) +
-                                 "):" + window_diff;
+                    worker_diff += " search(" + std::to_string(a) + ", " + std::to_string(b) +
+                                   "):" + window_diff;
                 }
             }
-            if (!code_diff.empty()) {
-                diff += std::string(" [") + search_code_name(code) + "]" + code_diff;
+            if (!worker_diff.empty()) {
+                diff += std::string(" [") + worker->name + "]" + worker_diff;
             }
         }
         if (!diff.empty() && ++failures <= 10) {
@@ -235,37 +241,41 @@ void expect_agreement(const std::vector<Case>& cases, std::mt19937& rng) {
     EXPECT_EQ(failures, 0) << "of " << cases.size() << " cases";
 }
 
-TEST(FastSearch, RunsOnEveryProcessorAndPrefersTheFastestCode) {
-    EXPECT_TRUE(search_code_available(SearchCode::portable));
-    const SearchCode fastest = available_codes().back();
-    EXPECT_EQ(selected_search_code(), fastest);
-    std::printf("search codes on this processor:");
-    for (const SearchCode code : available_codes()) {
-        std::printf(" %s", search_code_name(code));
+TEST(FastSearch, RunsOnEveryProcessorAndPrefersTheFastestWorker) {
+    ASSERT_FALSE(search_workers().empty());
+    EXPECT_TRUE(search_worker_available(search_workers().back()))
+        << "the last worker of the table runs on every processor";
+    const std::vector<const SearchWorker*> available = available_workers();
+    ASSERT_FALSE(available.empty());
+    EXPECT_EQ(&selected_search_worker(), available.front());
+    std::printf("search workers on this processor:");
+    for (const SearchWorker* worker : available) {
+        std::printf(" %s", worker->name);
     }
-    std::printf("; the search uses %s\n", search_code_name(fastest));
+    std::printf("; the search uses %s\n", selected_search_worker().name);
 }
 
 #if defined(__GNUC__) && !defined(__clang__) && (defined(__i386__) || defined(__x86_64__))
-// The search asks the processor itself which codes it can run; the runtime library's own
+// The search asks the processor itself which workers it can run; the runtime library's own
 // check, which also asks the system about the registers, must agree.
-TEST(FastSearch, FindsTheCodesTheRuntimeLibraryFinds) {
+TEST(FastSearch, FindsTheWorkersTheRuntimeLibraryFinds) {
     __builtin_cpu_init();
     const struct {
-        SearchCode code;
+        const char* worker;
         bool expected;
     } cases[] = {
-        {SearchCode::ssse3, __builtin_cpu_supports("ssse3") != 0},
-        {SearchCode::avx2, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
-                               __builtin_cpu_supports("lzcnt")},
-        {SearchCode::avx512,
-         __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
-             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
-             __builtin_cpu_supports("avx512vl")},
+        {"ssse3", __builtin_cpu_supports("ssse3") != 0},
+        {"avx2", __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                     __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+                     __builtin_cpu_supports("lzcnt")},
+        {"avx512", __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
+                       __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+                       __builtin_cpu_supports("avx512vl")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(search_code_available(c.code), c.expected) << search_code_name(c.code);
+        const SearchWorker* worker = search_worker_named(c.worker);
+        ASSERT_NE(worker, nullptr) << c.worker;
+        EXPECT_EQ(search_worker_available(*worker), c.expected) << c.worker;
     }
 }
 #endif

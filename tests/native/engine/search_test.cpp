@@ -9,13 +9,13 @@ namespace {
 
 // The typed tests run against the plain search and against the program's fast one.
 template <class E> class Engine : public testing::Test {};
-using Engines = testing::Types<Oracle, Fast>;
+using Engines = testing::Types<Plain, Fast>;
 TYPED_TEST_SUITE(Engine, Engines, EngineName);
 
 // Plain negamax without pruning, under the same pass rule as search.
 std::int32_t plain_negamax(Board& board, std::int32_t side, std::int32_t depth) {
     if (depth == 0) {
-        return oracle::evaluate(board, side);
+        return plain_search::evaluate(board, side);
     }
     bool moved = false;
     std::int32_t best = -SEARCH_BOUND;
@@ -150,7 +150,7 @@ TYPED_TEST(Engine, DepthZeroIsTheEvaluationWhateverTheWindow) {
     for (const auto& w : windows) {
         SearchStats stats;
         EXPECT_EQ(TypeParam::search(board, WHITE, 0, w[0], w[1], &stats),
-                  oracle::evaluate(board, WHITE));
+                  plain_search::evaluate(board, WHITE));
         EXPECT_EQ(stats.calls, 1u);
         EXPECT_EQ(stats.leaves, 1u);
     }
@@ -168,7 +168,7 @@ TYPED_TEST(Engine, WhenNeitherSideCanMoveItIsTheEvaluationAtEveryDepth) {
                 Board board = start;
                 SearchStats stats;
                 EXPECT_EQ(TypeParam::search(board, side, depth, w[0], w[1], &stats),
-                          oracle::evaluate(start, side));
+                          plain_search::evaluate(start, side));
                 // One pass per ply down to the single depth-0 call.
                 EXPECT_EQ(stats.calls, static_cast<std::uint64_t>(depth) + 1);
                 EXPECT_EQ(stats.leaves, 1u);
@@ -193,7 +193,7 @@ TEST(Search, BothEqualPlainNegamaxOnRandomGames) {
             Board copy = p.board;
             const std::int32_t plain = plain_negamax(copy, p.side, depth);
             Board board = p.board;
-            EXPECT_EQ(Oracle::search(board, p.side, depth, -SEARCH_BOUND, SEARCH_BOUND), plain)
+            EXPECT_EQ(Plain::search(board, p.side, depth, -SEARCH_BOUND, SEARCH_BOUND), plain)
                 << format_position(p.board).data() << " depth " << depth;
             EXPECT_EQ(Fast::search(board, p.side, depth, -SEARCH_BOUND, SEARCH_BOUND), plain)
                 << format_position(p.board).data() << " depth " << depth;

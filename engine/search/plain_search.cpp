@@ -1,9 +1,9 @@
-#include "engine/oracle_search.h"
+#include "engine/search/plain_search.h"
 
-namespace oracle {
+namespace plain_search {
 
 // Calls are qualified: SearchStats lives in the global namespace, so an unqualified call would
-// also find the fast ::search by argument-dependent lookup.
+// also find the program's ::search by argument-dependent lookup.
 
 std::int32_t evaluate(const Board& board, std::int32_t side) {
     const std::int32_t opp = opponent(side);
@@ -30,7 +30,7 @@ std::int32_t search(Board& board, std::int32_t side, std::int32_t depth, std::in
         if (stats != nullptr) {
             ++stats->leaves;
         }
-        return oracle::evaluate(board, side);
+        return plain_search::evaluate(board, side);
     }
     bool moved = false;
     for (std::int32_t row = 0; row < 8; ++row) {
@@ -42,7 +42,7 @@ std::int32_t search(Board& board, std::int32_t side, std::int32_t depth, std::in
             const Board saved = board;
             apply_move(board, side, row, col);
             const std::int32_t score =
-                -oracle::search(board, opponent(side), depth - 1, -beta, -alpha, stats);
+                -plain_search::search(board, opponent(side), depth - 1, -beta, -alpha, stats);
             board = saved;
             if (score > alpha) {
                 alpha = score;
@@ -55,7 +55,7 @@ std::int32_t search(Board& board, std::int32_t side, std::int32_t depth, std::in
     if (moved) {
         return alpha;
     }
-    return -oracle::search(board, opponent(side), depth - 1, -beta, -alpha, stats);
+    return -plain_search::search(board, opponent(side), depth - 1, -beta, -alpha, stats);
 }
 
 Move best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats* stats) {
@@ -68,8 +68,8 @@ Move best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats*
             }
             const Board saved = board;
             apply_move(board, side, row, col);
-            const std::int32_t score = -oracle::search(board, opponent(side), level - 1,
-                                                       -SEARCH_BOUND, SEARCH_BOUND, stats);
+            const std::int32_t score = -plain_search::search(board, opponent(side), level - 1,
+                                                             -SEARCH_BOUND, SEARCH_BOUND, stats);
             board = saved;
             if (score > best) {
                 best = score;
@@ -83,4 +83,4 @@ Move best_move(Board& board, std::int32_t side, std::int32_t level, SearchStats*
     return result;
 }
 
-} // namespace oracle
+} // namespace plain_search

@@ -1,10 +1,14 @@
-// The search tree, written once for every instruction set the search is compiled for:
-// search.cpp includes this file inside a namespace of its own for each, after defining there
-// the Node that does the work at one node (legal moves, the gain of a move, the discs a move
-// turns) with that instruction set. So it has no include guard, and it includes nothing.
+// The search tree, written once for every worker: each worker's file includes it inside the
+// worker's namespace with the worker's instruction set switched on, after defining there, in an
+// unnamed namespace, the Node that does the work at one node. So it has no include guard, and it
+// includes nothing. Its templates stay in the unnamed namespace, where the compiler may call
+// them its own way (in registers on i686); only the worker's two entries are seen outside.
 //
 // own and opp belong to the side to move; eval is evaluate for that side.
-//
+static_assert(SearchNode<Node>);
+
+namespace {
+
 // A node at depth 1, whose children are depth-0 calls that would return their evaluation: it
 // scores them itself. Inlined into its parent, as it is the most frequent node with moves.
 template <class Counter>
@@ -112,10 +116,11 @@ Move root(std::uint64_t own, std::uint64_t opp, std::int32_t eval, std::int32_t 
     return result;
 }
 
-// The two entries, with and without counting.
-inline std::int32_t search_from(std::uint64_t own, std::uint64_t opp, std::int32_t eval,
-                                std::int32_t depth, std::int32_t alpha, std::int32_t beta,
-                                SearchStats* stats) {
+} // namespace
+
+// The worker's entries for the table of workers, with and without counting.
+std::int32_t search(std::uint64_t own, std::uint64_t opp, std::int32_t eval, std::int32_t depth,
+                    std::int32_t alpha, std::int32_t beta, SearchStats* stats) {
     if (stats != nullptr) {
         Count counter{*stats};
         return negamax(own, opp, eval, depth, alpha, beta, counter);
@@ -124,8 +129,8 @@ inline std::int32_t search_from(std::uint64_t own, std::uint64_t opp, std::int32
     return negamax(own, opp, eval, depth, alpha, beta, counter);
 }
 
-inline Move best_move_from(std::uint64_t own, std::uint64_t opp, std::int32_t eval,
-                           std::int32_t level, SearchStats* stats) {
+Move best_move(std::uint64_t own, std::uint64_t opp, std::int32_t eval, std::int32_t level,
+               SearchStats* stats) {
     std::int32_t best = -SEARCH_BOUND;
     if (stats != nullptr) {
         Count counter{*stats};
