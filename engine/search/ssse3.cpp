@@ -89,7 +89,9 @@ struct Node {
         return _mm_and_si128(_mm_slli_epi64(_mm_and_si128(grown, runs), shift), empty);
     }
 
-    std::uint64_t moves() const {
+    // Kept out of line, as before the workers had files of their own: inlined into the tree it
+    // costs the release program half a kilobyte and wins no measurable time.
+    [[gnu::noinline]] std::uint64_t moves() const {
         const __m128i empty = _mm_xor_si128(_mm_or_si128(own, opp), _mm_set1_epi8(-1));
         const __m128i both =
             _mm_or_si128(_mm_or_si128(moves_along<0>(empty), moves_along<1>(empty)),
