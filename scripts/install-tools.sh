@@ -12,7 +12,8 @@ packages=(
     # libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer
     clang libclang-rt-14-dev
     # the Windows builds (mingw-w64, windres, objdump) and their tests under Wine on a
-    # virtual display; Wine's own fonts give its windows their caption buttons (Marlett)
+    # virtual display; Wine's own fonts (Marlett for the caption buttons; bookworm's Wine 8 does
+    # not load them, the root's Wine 10 does)
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 fonts-wine xvfb
     # the fonts that the Wine prefixes put in place of Windows' own (scripts/wine-session.sh),
     # and what makes their fraktur font (scripts/fraktur-font.py)
