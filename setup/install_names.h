@@ -26,7 +26,6 @@ inline constexpr auto SHORTCUT_FILE_STEP = join("\\", PRODUCT_NAME, ".lnk");
 
 // Below the programs folder, whichever of the two it is.
 inline constexpr auto INSTALL_FOLDER_STEPS = join(MAKER_FOLDER_STEP.text, PRODUCT_FOLDER_STEP.text);
-inline constexpr auto MAKER_FOLDER_PROGRAMS = join(PROGRAM_FILES_FOLDER, MAKER_FOLDER_STEP.text);
 inline constexpr auto INSTALL_FOLDER = join(PROGRAM_FILES_FOLDER, INSTALL_FOLDER_STEPS.text);
 inline constexpr auto MAKER_FOLDER_START_MENU =
     join(START_MENU_PROGRAMS_FOLDER, MAKER_FOLDER_STEP.text);

@@ -54,8 +54,8 @@ bool compose_program_file(PathBuffer& path, PathHost& host);
 bool compose_shortcut_file(PathBuffer& path, PathHost& host);
 
 // Uninstall: the Start-menu folder and the install folder, each expanded as a whole (the install
-// folder by expand_programs_path). Always a
-// usable folder: a refused expansion leaves the unexpanded name, which fits.
+// folder by expand_programs_path). Always a usable folder: a refused expansion leaves the
+// unexpanded name, which fits.
 void compose_start_menu_folder(PathBuffer& path, PathHost& host);
 void compose_install_folder(PathBuffer& path, PathHost& host);
 

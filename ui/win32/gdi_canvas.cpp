@@ -4,6 +4,7 @@
 
 #include "flow/turn_cycle.h"
 #include "ui/painter.h"
+#include "win32/wide_text.h"
 
 // The portable names stand for exactly these Windows values.
 static_assert(PEN_SOLID == PS_SOLID);
@@ -16,14 +17,8 @@ static_assert(QUALITY_PROOF == PROOF_QUALITY);
 static_assert(SWISS_VARIABLE == (FF_SWISS | VARIABLE_PITCH));
 static_assert(TEXT_NOCLIP_WORDBREAK == (DT_NOCLIP | DT_WORDBREAK));
 static_assert(rgb(1, 2, 3) == RGB(1, 2, 3));
-// The painter's UTF-16 texts go to the ...W calls as they are.
-static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
 namespace {
-
-const wchar_t* wide(const char16_t* text) {
-    return reinterpret_cast<const wchar_t*>(text);
-}
 
 RECT to_rect(const Rect& r) {
     return RECT{r.left, r.top, r.right, r.bottom};

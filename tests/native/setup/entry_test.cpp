@@ -10,7 +10,7 @@
 namespace {
 
 TEST(InstallNames, AreJoinedFromTheirWords) {
-    EXPECT_STREQ(MAKER_FOLDER_PROGRAMS.text, "%ProgramFiles(x86)%\\Halvex");
+    EXPECT_STREQ(INSTALL_FOLDER_STEPS.text, "\\Halvex\\Quandor");
     EXPECT_STREQ(INSTALL_FOLDER.text, "%ProgramFiles(x86)%\\Halvex\\Quandor");
     EXPECT_STREQ(START_MENU_FOLDER.text,
                  "%ALLUSERSPROFILE%\\Microsoft\\Windows\\Start Menu\\Programs\\Halvex\\Quandor");
