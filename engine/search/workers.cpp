@@ -36,17 +36,18 @@ namespace {
 // The table of workers, fastest first. What a worker needs is what its file switches on with
 // `#pragma GCC target`, as cpuid reports it, and that the system saves the vector registers it
 // uses: XMM and YMM (XCR0 bits 1, 2), for AVX-512 also the mask registers and the upper halves
-// and upper sixteen of ZMM (bits 5, 6, 7).
+// and upper sixteen of ZMM (bits 5, 6, 7). That the system has switched XSAVE on (OSXSAVE) goes
+// with any saved register: processor_meets sees to it.
 constexpr SearchWorker WORKERS[] = {
 #if QUANDOR_SEARCH_X86
     {"avx512",
-     {.leaf1_ecx = bit_OSXSAVE | bit_AVX,
+     {.leaf1_ecx = bit_AVX,
       .leaf7_ebx = bit_AVX512F | bit_AVX512CD | bit_AVX512BW | bit_AVX512DQ | bit_AVX512VL,
       .saved_registers = 0xE6},
      avx512::search,
      avx512::best_move},
     {"avx2",
-     {.leaf1_ecx = bit_OSXSAVE | bit_AVX | bit_POPCNT,
+     {.leaf1_ecx = bit_AVX | bit_POPCNT,
       .leaf7_ebx = bit_AVX2 | bit_BMI | bit_BMI2,
       .leaf80000001_ecx = bit_LZCNT,
       .saved_registers = 0x6},
@@ -59,16 +60,9 @@ constexpr SearchWorker WORKERS[] = {
 static_assert(std::end(WORKERS)[-1].needs == ProcessorNeeds{},
               "the last worker runs on every processor");
 
-const SearchWorker& first_available() {
-    for (const SearchWorker& worker : WORKERS) {
-        if (search_worker_available(worker)) {
-            return worker;
-        }
-    }
-    return std::end(WORKERS)[-1];
-}
-
-const SearchWorker* selected = &first_available();
+// Asked once, at start.
+const ProcessorAnswers THIS_PROCESSOR = ask_processor();
+const SearchWorker* selected = &search_worker_for(THIS_PROCESSOR);
 
 } // namespace
 
@@ -78,8 +72,17 @@ std::span<const SearchWorker> search_workers() {
     return search_detail::WORKERS;
 }
 
+const SearchWorker& search_worker_for(const ProcessorAnswers& answers) {
+    for (const SearchWorker& worker : search_detail::WORKERS) {
+        if (processor_meets(worker.needs, answers)) {
+            return worker;
+        }
+    }
+    return std::end(search_detail::WORKERS)[-1];
+}
+
 bool search_worker_available(const SearchWorker& worker) {
-    return processor_has(worker.needs);
+    return processor_meets(worker.needs, search_detail::THIS_PROCESSOR);
 }
 
 bool select_search_worker(const SearchWorker& worker) {

@@ -41,6 +41,9 @@ inline const SearchWorker* search_worker_named(std::string_view name) {
     }
     return nullptr;
 }
+// The worker the search takes on a processor that answers so: the first of the table it can run.
+const SearchWorker& search_worker_for(const ProcessorAnswers& answers);
+// Whether this processor can run the worker.
 bool search_worker_available(const SearchWorker& worker);
 // Chooses the worker of the searches that follow; false, with nothing changed, when the
 // processor cannot run it.
