@@ -6,7 +6,7 @@
 # Given a key, it signs Quandor.exe once (Authenticode, SHA-256, with osslsigncode), with the
 # product's name and the maker's web address as the signature's description and URL;
 # QuandorSetup.exe is a copy of the signed file and SHA256SUMS lists the signed files. The
-# signing time is the commit's time, so the same commit and the same key give the same bytes.
+# signing time is the commit's time, so the same commit and the same RSA key give the same bytes.
 # Without a key the release is the install step's alone, unsigned.
 #
 # Usage: bash scripts/release.sh [FOLDER] [KEY [--timestamp URL]] [--build DIR]
@@ -138,6 +138,10 @@ key_usage=$(openssl x509 -noout -ext extendedKeyUsage <<<"$certificate" 2>/dev/n
 grep -Eq '(^ *|, )Code Signing(,|$)' <<<"$key_usage" ||
     die "the certificate is not for code signing (no Code Signing in its extended key usage):" \
         "$subject"
+# Only RSA signs the same bytes twice; ECDSA takes a fresh random number for each signature.
+key_text=$(openssl x509 -noout -text <<<"$certificate")
+grep -q 'Public Key Algorithm: rsaEncryption' <<<"$key_text" ||
+    echo "release: the key is not RSA, so its signature differs from run to run" >&2
 signing_time=$(git log -1 --format=%ct 2>/dev/null) && [[ -n $signing_time ]] ||
     die "the signing time is the commit's time, and $PWD is no git checkout with a commit"
 
