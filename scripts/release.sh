@@ -179,6 +179,7 @@ mkdir -p "$folder"
 for name in Quandor.exe QuandorSetup.exe SHA256SUMS; do
     mv -f "$stage/$name" "$folder/$name"
 done
-echo "release: signed by $subject at $(date -u -d "@$signing_time" '+%F %T UTC')" \
-    "${timestamp:+with a timestamp from $timestamp}"
+signed="signed by $subject at $(date -u -d "@$signing_time" '+%F %T UTC')"
+[[ -z $timestamp ]] || signed+=", with a timestamp from $timestamp"
+echo "release: $signed"
 echo "release: $folder holds Quandor.exe, QuandorSetup.exe (the same bytes) and SHA256SUMS"
