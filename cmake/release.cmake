@@ -7,13 +7,4 @@
 install(PROGRAMS $<TARGET_FILE:Quandor> DESTINATION . COMPONENT release EXCLUDE_FROM_ALL)
 install(PROGRAMS $<TARGET_FILE:Quandor> DESTINATION . RENAME QuandorSetup.exe
     COMPONENT release EXCLUDE_FROM_ALL)
-install(CODE [[
-    set(release_folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-    set(sums "")
-    foreach(name IN ITEMS Quandor.exe QuandorSetup.exe)
-        file(SHA256 "${release_folder}/${name}" hash)
-        string(APPEND sums "${hash}  ${name}\n")
-    endforeach()
-    file(WRITE "${release_folder}/SHA256SUMS" "${sums}")
-    message(STATUS "Written: ${release_folder}/SHA256SUMS")
-]] COMPONENT release EXCLUDE_FROM_ALL)
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/release_sums.cmake COMPONENT release EXCLUDE_FROM_ALL)

@@ -22,6 +22,9 @@ packages=(
     mmdebstrap bubblewrap
     # the release test copies the checkout's files as git lists them
     git
+    # the release's Authenticode signature (scripts/release.sh); its tests make throwaway keys
+    # with openssl and keep one on a software token reached through the PKCS#11 engine
+    osslsigncode openssl softhsm2 libengine-pkcs11-openssl
 )
 case ${1-} in
 '') ;;

@@ -24,7 +24,7 @@ struct UninstallValue {
     std::uint32_t number; // NUMBER only
 };
 
-inline constexpr char ABOUT_ADDRESS[] = "https://halvex.example/quandor/";
+inline constexpr char ABOUT_ADDRESS[] = QUANDOR_ABOUT_ADDRESS;
 inline constexpr char UNINSTALL_SWITCH[] = "/Uninstall";
 inline constexpr char QUIET_SWITCH[] = "/Quiet";
 inline constexpr auto UNINSTALL_ARGUMENT = join(" ", UNINSTALL_SWITCH);
