@@ -179,11 +179,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 8: {
             set_text(*other, input.ConsumeRandomLengthString(520).c_str());
+            auto system = std::make_unique<PathBuffer>();
+            set_text(*system, input.ConsumeRandomLengthString(520).c_str());
             auto parameters = std::make_unique<InterpreterParameters>();
-            uninstall_parameters(*path, *other, *parameters);
+            uninstall_parameters(*path, *other, *system, *parameters);
             FUZZ_CHECK(terminated(*parameters));
-            FUZZ_CHECK(text_of(*parameters) == "/c RD /S /Q \"" + model + "\" & RD /S /Q \"" +
-                                                   std::string(text_of(*other)) + "\"");
+            const std::string install(text_of(*other));
+            FUZZ_CHECK(text_of(*parameters) ==
+                       "/c RD /S /Q \"" + model + "\" & FOR /L %i IN (1,1,10) DO (RD /S /Q \"" +
+                           install + "\" & (IF NOT EXIST \"" + install + "\" EXIT) & \"" +
+                           std::string(text_of(*system)) + "\\ping.exe\" -n 2 127.0.0.1 >NUL)");
             break;
         }
         case 9: {

@@ -1,5 +1,8 @@
 #include "setup/uninstall_entry.h"
 
+#include <initializer_list>
+#include <string_view>
+
 bool take_install_date(InstallDateBuffer& date, std::int32_t result) {
     if (result <= 0 || static_cast<std::size_t>(result) > INSTALL_DATE_BUFFER_SIZE ||
         text_of(date).size() + 1 != static_cast<std::size_t>(result)) {
@@ -31,15 +34,16 @@ void uninstall_value_text(const UninstallValue& value, const PathBuffer& program
 }
 
 void uninstall_parameters(const PathBuffer& start_menu_folder, const PathBuffer& install_folder,
-                          InterpreterParameters& out) {
+                          const PathBuffer& system_folder, InterpreterParameters& out) {
     out = {};
-    append_text(out, INTERPRETER_SWITCH);
-    append_text(out, REMOVE_FOLDER_COMMAND);
-    append_text(out, text_of(start_menu_folder));
-    append_text(out, COMMAND_JOIN);
-    append_text(out, REMOVE_FOLDER_COMMAND);
-    append_text(out, text_of(install_folder));
-    append_text(out, COMMAND_END);
+    for (const std::string_view part :
+         {std::string_view(INTERPRETER_SWITCH), std::string_view(REMOVE_FOLDER_COMMAND),
+          text_of(start_menu_folder), std::string_view(REMOVAL_TRIES),
+          std::string_view(REMOVE_FOLDER_COMMAND), text_of(install_folder),
+          std::string_view(UNTIL_GONE), text_of(install_folder), std::string_view(PAUSE_PROGRAM),
+          text_of(system_folder), std::string_view(PAUSE_STEP)}) {
+        append_text(out, part);
+    }
 }
 
 bool interpreter_file(const PathBuffer& system_folder, PathBuffer& out) {

@@ -68,20 +68,32 @@ void uninstall_value_text(const UninstallValue& value, const PathBuffer& program
                           const InstallDateBuffer& install_date, ValueBuffer& out);
 
 // The interpreter that removes the two folders after the program has ended, hidden. It is started
-// by its full path in the system folder: by its bare name the shell would take a cmd.exe lying in
-// the program's own folder or the current one first.
+// by its full path in the system folder, and in that folder: by its bare name the shell would take
+// a cmd.exe lying in the program's own folder or the current one first, and a folder that is the
+// interpreter's current one could not be removed.
 inline constexpr char INTERPRETER_STEP[] = "\\cmd.exe";
 inline constexpr char INTERPRETER_VERB[] = "open";
-// "/c", then one "RD /S /Q" per folder, each folder in double quotes, Start-menu folder first.
-// "&" runs the second command whatever the first one's outcome.
+// "/c", the Start-menu folder's removal, then the install folder's, each folder in double quotes.
+// The program file may stay in use for a moment after the program has ended (Windows still
+// holding the image of the ending process, a virus scanner reading the new file), so the install
+// folder's removal is tried up to ten times, a second apart, and the interpreter ends as soon as
+// the folder has gone: about ten seconds at most, and nothing installed again afterwards is
+// touched. The pause is ping from the system folder, which waits a second between its two
+// echoes; the interpreter has no pause of its own. "&" runs each command whatever the outcome of
+// the one before.
 inline constexpr char INTERPRETER_SWITCH[] = "/c ";
 inline constexpr char REMOVE_FOLDER_COMMAND[] = "RD /S /Q \"";
-inline constexpr char COMMAND_JOIN[] = "\" & ";
-inline constexpr char COMMAND_END[] = "\"";
+inline constexpr char REMOVAL_TRIES[] = "\" & FOR /L %i IN (1,1,10) DO (";
+inline constexpr char UNTIL_GONE[] = "\" & (IF NOT EXIST \"";
+inline constexpr char PAUSE_PROGRAM[] = "\" EXIT) & \"";
+inline constexpr char PAUSE_STEP[] = "\\ping.exe\" -n 2 127.0.0.1 >NUL)";
 
+// Parameters and the interpreter's path are built in the system's folder texts, each up to a
+// path buffer: the two folders (the install folder twice more) and the system folder.
 inline constexpr std::size_t INTERPRETER_PARAMETERS_SIZE =
     (sizeof INTERPRETER_SWITCH - 1) + 2 * (sizeof REMOVE_FOLDER_COMMAND - 1) +
-    (sizeof COMMAND_JOIN - 1) + (sizeof COMMAND_END - 1) + 2 * PathBuffer::capacity + 1;
+    (sizeof REMOVAL_TRIES - 1) + (sizeof UNTIL_GONE - 1) + (sizeof PAUSE_PROGRAM - 1) +
+    (sizeof PAUSE_STEP - 1) + 4 * PathBuffer::capacity + 1;
 using InterpreterParameters = TextBuffer<INTERPRETER_PARAMETERS_SIZE>;
 
 // The interpreter's full path in system_folder; false, with out empty, when it does not fit.
@@ -91,6 +103,6 @@ bool interpreter_file(const PathBuffer& system_folder, PathBuffer& out);
 // been answered, so the quiet uninstallation, "/Uninstall /Quiet".
 inline constexpr auto ELEVATED_UNINSTALL_PARAMETERS = join(UNINSTALL_SWITCH, " ", QUIET_SWITCH);
 
-// Sized for two full path buffers, so both folders always go in whole.
+// Sized for full path buffers, so every folder always goes in whole.
 void uninstall_parameters(const PathBuffer& start_menu_folder, const PathBuffer& install_folder,
-                          InterpreterParameters& out);
+                          const PathBuffer& system_folder, InterpreterParameters& out);

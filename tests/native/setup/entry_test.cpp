@@ -182,28 +182,37 @@ TEST(InstallDate, IsTakenOnlyAsTheTerminatedTextReported) {
     }
 }
 
-TEST(UninstallParameters, RemoveTheStartMenuFolderThenTheInstallFolder) {
+TEST(UninstallParameters, RemoveTheStartMenuFolderThenTryTheInstallFolderUntilItHasGone) {
     PathBuffer start_menu;
     set_text(start_menu,
              "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Halvex\\Quandor");
     PathBuffer install;
     set_text(install, "C:\\Program Files (x86)\\Halvex\\Quandor");
+    PathBuffer system;
+    set_text(system, "C:\\Windows\\system32");
     InterpreterParameters parameters;
-    uninstall_parameters(start_menu, install, parameters);
+    uninstall_parameters(start_menu, install, system, parameters);
     EXPECT_EQ(text_of(parameters),
               "/c RD /S /Q \"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Halvex"
-              "\\Quandor\" & RD /S /Q \"C:\\Program Files (x86)\\Halvex\\Quandor\"");
+              "\\Quandor\" & FOR /L %i IN (1,1,10) DO (RD /S /Q \"C:\\Program Files (x86)\\Halvex"
+              "\\Quandor\" & (IF NOT EXIST \"C:\\Program Files (x86)\\Halvex\\Quandor\" EXIT) & "
+              "\"C:\\Windows\\system32\\ping.exe\" -n 2 127.0.0.1 >NUL)");
 }
 
-TEST(UninstallParameters, HoldTwoFullPathBuffersWhole) {
+TEST(UninstallParameters, HoldFullPathBuffersWhole) {
     PathBuffer start_menu;
     set_text(start_menu, std::string(520, 's'));
     PathBuffer install;
     set_text(install, std::string(520, 'i'));
+    PathBuffer system;
+    set_text(system, std::string(520, 'w'));
     InterpreterParameters parameters;
-    uninstall_parameters(start_menu, install, parameters);
-    EXPECT_EQ(text_of(parameters), "/c RD /S /Q \"" + std::string(520, 's') + "\" & RD /S /Q \"" +
-                                       std::string(520, 'i') + "\"");
+    uninstall_parameters(start_menu, install, system, parameters);
+    const std::string i(520, 'i');
+    EXPECT_EQ(text_of(parameters), "/c RD /S /Q \"" + std::string(520, 's') +
+                                       "\" & FOR /L %i IN (1,1,10) DO (RD /S /Q \"" + i +
+                                       "\" & (IF NOT EXIST \"" + i + "\" EXIT) & \"" +
+                                       std::string(520, 'w') + "\\ping.exe\" -n 2 127.0.0.1 >NUL)");
 }
 
 } // namespace
