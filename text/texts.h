@@ -70,6 +70,14 @@ inline constexpr TextPair16 TXT_UNINSTALL_QUESTION{
     u"" QUANDOR_PRODUCT_NAME "\rvon diesem Computer entfernen?"};
 inline constexpr TextPair16 TXT_INSTALL_QUESTION{u"Install for all users?",
                                                  u"F\u00FCr alle Benutzer installieren?"};
+// When the program file could not be copied and no elevated copy takes the work over: the
+// install folder goes between the two, on a line of its own.
+inline constexpr TextPair16 TXT_INSTALL_FAILED{
+    u"" QUANDOR_PRODUCT_NAME " could not be installed into the folder\r",
+    u"" QUANDOR_PRODUCT_NAME " konnte nicht in diesen Ordner installiert werden:\r"};
+inline constexpr TextPair16 TXT_INSTALL_FAILED_ADVICE{
+    u"\r\rClose the game if it is running,\rthen start the setup again.",
+    u"\r\rBitte das Spiel beenden, falls es l\u00E4uft,\rund die Installation erneut starten."};
 
 // "Quandor" in Mathematical Bold Fraktur (capital Q U+1D57C, small letters from U+1D586 = a),
 // a surrogate pair per letter; a macro so that TXT_RULES can splice it into its literal.

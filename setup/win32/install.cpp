@@ -11,6 +11,7 @@
 #include "setup/win32/shortcut.h"
 #include "text/texts.h"
 #include "win32/message_box.h"
+#include "win32/wide_text.h"
 
 namespace {
 
@@ -31,6 +32,34 @@ void remove_download_mark(const PathBuffer& program_file) {
     MarkStreamBuffer mark{};
     download_mark_of(program_file, mark);
     DeleteFileA(mark.text);
+}
+
+// The program file as a copy of the running one, by the UTF-16 path where the ANSI code page
+// cannot name the running file's folder.
+bool copy_program_file(const PathBuffer& argument0, const PathBuffer& program_file) {
+    WidePath source{};
+    if (!program_path_beyond_code_page(argument0, source)) {
+        return CopyFileA(argument0.text, program_file.text, FALSE) != 0;
+    }
+    WidePath target{};
+    return wide_path(program_file.text, target) && CopyFileW(source.text, target.text, FALSE) != 0;
+}
+
+// The two texts and a whole path between them.
+constexpr int FAILURE_TEXT_UNITS = 1024;
+
+// A copy that failed where no elevated copy takes the work over: the user, who answered Yes, learns
+// where the program could not go and what to try.
+void report_failed_copy(bool german, PathHost& host) {
+    PathBuffer folder{};
+    compose_install_folder(folder, host);
+    WidePath wide_folder{};
+    wide_path(folder.text, wide_folder);
+    char16_t text[FAILURE_TEXT_UNITS];
+    copy_cut(text, FAILURE_TEXT_UNITS, pick_text(TXT_INSTALL_FAILED, german));
+    append_cut(text, FAILURE_TEXT_UNITS, utf16(wide_folder.text));
+    append_cut(text, FAILURE_TEXT_UNITS, pick_text(TXT_INSTALL_FAILED_ADVICE, german));
+    show_message_box(nullptr, text, TXT_INSTALL_CAPTION, BOX_STYLE_OK, BOX_ICON_SETUP);
 }
 
 void write_uninstall_entry(const PathBuffer& program_file) {
@@ -62,15 +91,25 @@ int run_installation(bool quiet, bool german) {
     if (!quiet && !install_confirmed(german)) {
         return EXIT_INSTALL_ENDED;
     }
+    switch_off_virtualization();
     const ProgramArguments arguments = program_arguments();
     WindowsPathHost host;
     PathBuffer program_file{};
     // A program file that does not fit its buffer counts as a failed copy.
-    const bool copied = compose_program_file(program_file, host) &&
-                        CopyFileA(arguments.argument0.text, program_file.text, FALSE) != 0;
+    bool copied = false;
+    if (compose_program_file(program_file, host)) {
+        copied = copy_program_file(arguments.argument0, program_file);
+        if (!copied && GetLastError() == ERROR_SHARING_VIOLATION) {
+            // A game started from the install folder holds the file: an update closes it first.
+            close_running_instances();
+            copied = copy_program_file(arguments.argument0, program_file);
+        }
+    }
     if (!copied) {
-        request_elevated_start(arguments.argument0.text, arguments.argument1.text);
-        return EXIT_ELEVATION_REQUESTED;
+        if (!request_elevated_start(arguments.argument0, arguments.argument1.text) && !quiet) {
+            report_failed_copy(german, host);
+        }
+        return EXIT_INSTALL_FAILED;
     }
     remove_download_mark(program_file);
     close_running_instances();

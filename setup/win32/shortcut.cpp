@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "setup/text_buffer.h"
+#include "setup/win32/path_host.h"
 #include "setup/working_dir.h"
 
 namespace {
@@ -43,16 +44,6 @@ class ComApartment {
     ComApartment& operator=(const ComApartment&) = delete;
 };
 
-// The link path in UTF-16 for IPersistFile::Save; false when it does not fit. An absent path
-// gives the empty text.
-bool wide_link_path(const char* link_path, wchar_t (&out)[PATH_BUFFER_SIZE]) {
-    out[0] = L'\0';
-    if (link_path == nullptr || link_path[0] == '\0') {
-        return true;
-    }
-    return MultiByteToWideChar(CP_ACP, 0, link_path, -1, out, PATH_BUFFER_SIZE) != 0;
-}
-
 bool save_shortcut(const char* target_path, const char* arguments, const WorkingDirBuffer& dir,
                    const char* link_path, const char* description, const char* icon_path,
                    std::int32_t icon_index, std::int32_t show_cmd) {
@@ -78,11 +69,12 @@ bool save_shortcut(const char* target_path, const char* arguments, const Working
     if (object->QueryInterface(IID_IPersistFile, file.out()) != S_OK || file.get() == nullptr) {
         return false;
     }
-    wchar_t wide_path[PATH_BUFFER_SIZE];
-    if (!wide_link_path(link_path, wide_path)) {
+    // IPersistFile::Save takes the name in UTF-16.
+    WidePath wide_link{};
+    if (!wide_path(link_path, wide_link)) {
         return false;
     }
-    file->Save(wide_path, FALSE);
+    file->Save(wide_link.text, FALSE);
     return true;
 }
 

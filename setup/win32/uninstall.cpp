@@ -26,11 +26,12 @@ bool uninstall_confirmed(bool german) {
 // folder. A removal that is refused hands the rest to an elevated copy, where this process may
 // ask for one; a shortcut or key that is not there is no refusal.
 bool handed_to_elevated_copy(bool refused) {
-    return refused && request_elevated_start(program_arguments().argument0.text,
+    return refused && request_elevated_start(program_arguments().argument0,
                                              ELEVATED_UNINSTALL_PARAMETERS.text);
 }
 
-// The interpreter by its full path; it removes the folders after this process has ended.
+// The interpreter by its full path, in the system folder; it removes the folders after this
+// process has ended.
 void start_folder_removal(const PathBuffer& start_menu_folder, const PathBuffer& install_folder) {
     PathBuffer system_folder{};
     take_system_path(system_folder, GetSystemDirectoryA(system_folder.text, PATH_BUFFER_SIZE));
@@ -39,8 +40,9 @@ void start_folder_removal(const PathBuffer& start_menu_folder, const PathBuffer&
         return;
     }
     InterpreterParameters parameters{};
-    uninstall_parameters(start_menu_folder, install_folder, parameters);
-    ShellExecuteA(nullptr, INTERPRETER_VERB, interpreter.text, parameters.text, nullptr, SW_HIDE);
+    uninstall_parameters(start_menu_folder, install_folder, system_folder, parameters);
+    ShellExecuteA(nullptr, INTERPRETER_VERB, interpreter.text, parameters.text, system_folder.text,
+                  SW_HIDE);
 }
 
 } // namespace
@@ -49,6 +51,7 @@ int run_uninstallation(bool quiet, bool german) {
     if (!quiet && !uninstall_confirmed(german)) {
         return EXIT_UNINSTALL_DECLINED;
     }
+    switch_off_virtualization();
     close_running_instances();
     WindowsPathHost host;
     PathBuffer start_menu_folder{};

@@ -48,4 +48,17 @@ inline const std::u16string ABOUT_HEADER = u"Quandor – v1.0.0.0\r"
                                            u"© 2026 Halvex\r"
                                            u"————————————————————\r";
 
+// The box of a setup whose copy failed and that hands the work to no elevated copy: the install
+// folder on a line of its own, then what to try.
+inline std::u16string install_failed_box(const std::u16string& install_folder, bool german) {
+    if (german) {
+        return u"Quandor (Ombrisk) konnte nicht in diesen Ordner installiert werden:\r" +
+               install_folder +
+               u"\r\rBitte das Spiel beenden, falls es läuft,\rund die Installation erneut "
+               u"starten.";
+    }
+    return u"Quandor (Ombrisk) could not be installed into the folder\r" + install_folder +
+           u"\r\rClose the game if it is running,\rthen start the setup again.";
+}
+
 } // namespace written

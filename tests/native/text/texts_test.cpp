@@ -66,6 +66,8 @@ const NamedPair ALL_PAIRS[] = {
     {"TXT_UNINSTALL_CAPTION", TXT_UNINSTALL_CAPTION},
     {"TXT_UNINSTALL_QUESTION", TXT_UNINSTALL_QUESTION},
     {"TXT_INSTALL_QUESTION", TXT_INSTALL_QUESTION},
+    {"TXT_INSTALL_FAILED", TXT_INSTALL_FAILED},
+    {"TXT_INSTALL_FAILED_ADVICE", TXT_INSTALL_FAILED_ADVICE},
 };
 
 const char16_t* const SHARED_TEXTS[] = {TXT_WINDOW_TITLE, TXT_BOARD_TITLE,    TXT_BOARD_TITLE_CHEAT,
@@ -208,6 +210,16 @@ TEST(AboutHeader, RulesBoxTextHasAnEmptyLineAfterTheHeader) {
 
 TEST(InstallHeader, NoBreakSpaceBeforeTheVersion) {
     EXPECT_EQ(view(TXT_INSTALL_HEADER), u"Quandor (Ombrisk)\u00A0v1.0.0.0\r");
+}
+
+TEST(InstallFailed, NamesTheFolderAndWhatToTryWordForWord) {
+    const std::u16string folder = u"C:\\Program Files (x86)\\Halvex\\Quandor";
+    for (const bool german : {false, true}) {
+        SCOPED_TRACE(german ? "German" : "English");
+        const std::u16string box = std::u16string(pick_text(TXT_INSTALL_FAILED, german)) + folder +
+                                   pick_text(TXT_INSTALL_FAILED_ADVICE, german);
+        EXPECT_EQ(box, written::install_failed_box(folder, german));
+    }
 }
 
 TEST(MenuTexts, AreCodePage1252Bytes) {
