@@ -1,5 +1,5 @@
 // The main window's class, menus and accelerators as Windows holds them once they are made.
-#include "tests/win/game_window.h"
+#include "tests/win/ui/game_window.h"
 
 #include <optional>
 

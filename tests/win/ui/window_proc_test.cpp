@@ -1,6 +1,6 @@
 // The window procedure with real messages on a real window of the program's class: what each
 // message does to the game, what it asks of Windows and what it returns.
-#include "tests/win/game_window.h"
+#include "tests/win/ui/game_window.h"
 
 #include <optional>
 
