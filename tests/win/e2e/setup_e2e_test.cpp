@@ -6,480 +6,19 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/common/box_text.h"
-#include "tests/common/shortcut_reader.h"
 #include "tests/common/wait.h"
+#include "tests/common/written_texts.h"
+#include "tests/win/e2e/setup_machine.h"
 
 namespace {
 
-// The program as built, and the names it is given here.
-constexpr char SOURCE_PROGRAM[] = QUANDOR_PROGRAM_FILE;
-constexpr char SETUP_NAME[] = "QuandorSetup.exe";
-constexpr char GAME_NAME[] = "Quandor.exe";
-constexpr char UNINSTALL_KEY_PATH[] =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quandor";
-// A subkey makes Windows refuse to delete the key, as it refuses a standard user.
-constexpr char BLOCKING_SUBKEY_PATH[] =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quandor\\Blocker";
-constexpr DWORD PROCESS_WAIT_MS = 30000;
-
-std::string environment(const char* name) {
-    char value[1024];
-    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-    return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
-}
-
-bool exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// This process's environment as a block for CreateProcessA, without the variable name.
-std::string environment_without(const char* name) {
-    const std::string prefix = std::string(name) + "=";
-    std::string block;
-    char* all = GetEnvironmentStringsA();
-    for (const char* entry = all; *entry != '\0'; entry += std::strlen(entry) + 1) {
-        if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry,
-                           static_cast<int>(std::min(std::strlen(entry), prefix.size())),
-                           prefix.c_str(), static_cast<int>(prefix.size())) != CSTR_EQUAL) {
-            block.append(entry).push_back('\0');
-        }
-    }
-    FreeEnvironmentStringsA(all);
-    block.push_back('\0');
-    return block;
-}
-
-std::string file_bytes(const std::string& path) {
-    std::string bytes;
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return bytes;
-    }
-    char chunk[65536];
-    DWORD got = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) {
-        bytes.append(chunk, got);
-    }
-    CloseHandle(file);
-    return bytes;
-}
-
-void delete_tree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") {
-                continue;
-            }
-            const std::string path = folder + "\\" + name;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                delete_tree(path);
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
-// Where installation puts things on this machine, spelled out from the environment: under
-// ProgramFiles(x86), or the folder given (32-bit Windows has ProgramFiles alone).
-struct Places {
-    Places() = default;
-    explicit Places(const std::string& programs) : maker_programs(programs + "\\Halvex") {}
-
-    std::string maker_programs = environment("ProgramFiles(x86)") + "\\Halvex";
-    std::string install_folder = maker_programs + "\\Quandor";
-    std::string program_file = install_folder + "\\Quandor.exe";
-    std::string maker_start_menu =
-        environment("ALLUSERSPROFILE") + "\\Microsoft\\Windows\\Start Menu\\Programs\\Halvex";
-    std::string start_menu_folder = maker_start_menu + "\\Quandor";
-    std::string shortcut = start_menu_folder + "\\Quandor (Ombrisk).lnk";
-    std::string staging = environment("TEMP") + "\\quandor-setup-e2e";
-    std::string setup_copy = staging + "\\" + SETUP_NAME;
-    std::string game_copy = staging + "\\" + GAME_NAME;
-};
-
-// ---- The uninstall entry ---------------------------------------------------------------------
-
-struct Value {
-    DWORD type = 0;
-    std::string bytes;
-};
-
-// The entry in the 32-bit view, where the 32-bit program keeps it; empty when there is none.
-std::vector<std::pair<std::string, Value>> entry_values(REGSAM view = KEY_WOW64_32KEY) {
-    std::vector<std::pair<std::string, Value>> values;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, 0, KEY_READ | view, &key) !=
-        ERROR_SUCCESS) {
-        return values;
-    }
-    for (DWORD index = 0;; ++index) {
-        char name[256];
-        DWORD name_size = sizeof name;
-        BYTE data[2048];
-        DWORD data_size = sizeof data;
-        DWORD type = 0;
-        if (RegEnumValueA(key, index, name, &name_size, nullptr, &type, data, &data_size) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        values.push_back(
-            {name, {type, std::string(reinterpret_cast<const char*>(data), data_size)}});
-    }
-    RegCloseKey(key);
-    return values;
-}
-
-bool key_exists(REGSAM view) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, 0, KEY_READ | view, &key) !=
-        ERROR_SUCCESS) {
-        return false;
-    }
-    RegCloseKey(key);
-    return true;
-}
-
-const Value* find_value(const std::vector<std::pair<std::string, Value>>& values,
-                        const std::string& name) {
-    for (const auto& [value_name, value] : values) {
-        if (value_name == name) {
-            return &value;
-        }
-    }
-    return nullptr;
-}
-
-Value text_value(const std::string& text) {
-    return {REG_SZ, text + std::string(1, '\0')};
-}
-
-Value number_value(DWORD number) {
-    return {REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number)};
-}
-
-std::string today() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
-    return text;
-}
-
-// ---- Processes and windows ---------------------------------------------------------------------
-
-struct Process {
-    HANDLE handle = nullptr;
-    DWORD id = 0;
-};
-
-bool running(const Process& p) {
-    return WaitForSingleObject(p.handle, 0) == WAIT_TIMEOUT;
-}
-
-// The exit code, or STILL_ACTIVE when the process has not ended in time.
-DWORD exit_code(const Process& p, DWORD wait_ms = PROCESS_WAIT_MS) {
-    WaitForSingleObject(p.handle, wait_ms);
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(p.handle, &code);
-    return code;
-}
-
-bool token_is_elevated() {
-    HANDLE token = nullptr;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0) {
-        return false;
-    }
-    TOKEN_ELEVATION elevation{};
-    DWORD size = 0;
-    const BOOL known =
-        GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
-    CloseHandle(token);
-    return known != 0 && elevation.TokenIsElevated != 0;
-}
-
-std::vector<DWORD> process_ids(const char* exe_name) {
-    std::vector<DWORD> ids;
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
-        return ids;
-    }
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more;
-         more = Process32Next(snapshot, &entry)) {
-        if (lstrcmpiA(entry.szExeFile, exe_name) == 0) {
-            ids.push_back(entry.th32ProcessID);
-        }
-    }
-    CloseHandle(snapshot);
-    return ids;
-}
-
-size_t count_processes(const char* exe_name) {
-    return process_ids(exe_name).size();
-}
-
-struct WindowSearch {
-    DWORD process;
-    const char* class_name;
-    bool unowned;
-    HWND found;
-};
-
-BOOL CALLBACK match_window(HWND window, LPARAM search_address) {
-    auto* search = reinterpret_cast<WindowSearch*>(search_address);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char class_name[64];
-    GetClassNameA(window, class_name, sizeof class_name);
-    if (process == search->process && lstrcmpA(class_name, search->class_name) == 0 &&
-        IsWindowVisible(window) && (!search->unowned || GetWindow(window, GW_OWNER) == nullptr)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible top-level window of the class in the process, while the process runs.
-HWND wait_for_window(const Process& p, const char* class_name, bool unowned) {
-    HWND found = nullptr;
-    wait_until([&] {
-        WindowSearch search{p.id, class_name, unowned, nullptr};
-        EnumWindows(match_window, reinterpret_cast<LPARAM>(&search));
-        found = search.found;
-        return found != nullptr || !running(p);
-    });
-    return found;
-}
-
-struct Question {
-    std::wstring caption;
-    std::wstring text;
-    BoxButtons buttons;
-};
-
-// Reads the question box and answers it as a click on the button would.
-Question answer_question(HWND box, int button) {
-    Question q;
-    wchar_t caption[256];
-    q.caption.assign(caption, GetWindowTextW(box, caption, 256));
-    q.text = box_text(box);
-    q.buttons = box_buttons(box);
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
-    return q;
-}
-
-bool german_user() {
-    return (GetUserDefaultLangID() & 0x3FF) == LANG_GERMAN;
-}
-
-// ---- The fixture -------------------------------------------------------------------------------
-
-// What installation leaves on the machine, as far as the tests look.
-struct Installed {
-    bool program_file, shortcut, key, install_folder, start_menu_folder, maker_programs,
-        maker_start_menu;
-    bool operator==(const Installed&) const = default;
-};
-
-constexpr Installed NOTHING{false, false, false, false, false, false, false};
-constexpr Installed EVERYTHING{true, true, true, true, true, true, true};
-constexpr Installed MAKER_FOLDERS_ONLY{false, false, false, false, false, true, true};
-
-void PrintTo(const Installed& s, std::ostream* out) {
-    *out << "{program_file " << s.program_file << ", shortcut " << s.shortcut << ", key " << s.key
-         << ", install_folder " << s.install_folder << ", start_menu_folder " << s.start_menu_folder
-         << ", maker_programs " << s.maker_programs << ", maker_start_menu " << s.maker_start_menu
-         << "}";
-}
-
-class Setup : public testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_FALSE(environment("ProgramFiles(x86)").empty());
-        stop_stray_processes();
-        delete_tree(places_.maker_programs);
-        delete_tree(places_.maker_start_menu);
-        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, BLOCKING_SUBKEY_PATH, KEY_WOW64_32KEY, 0);
-        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, KEY_WOW64_32KEY, 0);
-        RegDeleteKeyExA(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, KEY_WOW64_64KEY, 0);
-        ASSERT_EQ(installed(), NOTHING) << "a previous case left its installation behind";
-        // An interpreter of an earlier uninstallation may still hold it as its current folder.
-        delete_tree(places_.staging);
-        CreateDirectoryA(places_.staging.c_str(), nullptr);
-        ASSERT_TRUE(exists(places_.staging));
-        ASSERT_TRUE(CopyFileA(SOURCE_PROGRAM, places_.setup_copy.c_str(), FALSE));
-        ASSERT_TRUE(CopyFileA(SOURCE_PROGRAM, places_.game_copy.c_str(), FALSE));
-    }
-
-    void TearDown() override {
-        for (const Process& p : started_) {
-            if (running(p)) {
-                TerminateProcess(p.handle, 99);
-                WaitForSingleObject(p.handle, 5000);
-            }
-            CloseHandle(p.handle);
-        }
-        started_.clear();
-    }
-
-    // Games and setups of an earlier case that failed half-way, a chain of restarts included.
-    static void stop_stray_processes() {
-        for (int round = 0; round < 50; ++round) {
-            std::vector<DWORD> stray;
-            const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-            PROCESSENTRY32 entry{};
-            entry.dwSize = sizeof entry;
-            for (BOOL more = Process32First(snapshot, &entry); more;
-                 more = Process32Next(snapshot, &entry)) {
-                for (const char* name : {SETUP_NAME, GAME_NAME, "setup.exe"}) {
-                    if (lstrcmpiA(entry.szExeFile, name) == 0) {
-                        stray.push_back(entry.th32ProcessID);
-                    }
-                }
-            }
-            CloseHandle(snapshot);
-            if (stray.empty()) {
-                return;
-            }
-            for (const DWORD id : stray) {
-                const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-                if (process != nullptr) {
-                    TerminateProcess(process, 99);
-                    WaitForSingleObject(process, 5000);
-                    CloseHandle(process);
-                }
-            }
-        }
-    }
-
-    // The program with its path quoted in front of the arguments, as a shell starts it.
-    // With environment, a block of NAME=value texts, in place of this process's environment.
-    Process start(const std::string& program, const std::string& arguments,
-                  const std::string* environment = nullptr) {
-        std::string line = "\"" + program + "\"";
-        if (!arguments.empty()) {
-            line += " " + arguments;
-        }
-        return start_with_line(program, line, environment);
-    }
-
-    // The program file named apart, and the command line passed on exactly as given. Started in
-    // the staging folder, so no folder to be removed is any process's current one.
-    Process start_with_line(const std::string& program, std::string line,
-                            const std::string* environment = nullptr) {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        std::string block = environment != nullptr ? *environment : std::string();
-        if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
-                            environment != nullptr ? block.data() : nullptr,
-                            places_.staging.c_str(), &startup, &info)) {
-            ADD_FAILURE() << "cannot start " << line << ": error " << GetLastError();
-            return {};
-        }
-        CloseHandle(info.hThread);
-        started_.push_back({info.hProcess, info.dwProcessId});
-        return started_.back();
-    }
-
-    DWORD run(const std::string& program, const std::string& arguments,
-              const std::string* environment = nullptr) {
-        const Process p = start(program, arguments, environment);
-        return p.handle != nullptr ? exit_code(p) : STILL_ACTIVE;
-    }
-
-    DWORD install_quietly() { return run(places_.setup_copy, "/S"); }
-
-    // A game from the staging folder (or the one given), with its window up.
-    Process start_game(const std::string& program = "") {
-        const Process game = start(program.empty() ? places_.game_copy : program, "");
-        EXPECT_NE(wait_for_window(game, "QuandorCls", true), nullptr) << "the game's window";
-        return game;
-    }
-
-    Installed installed() const {
-        return {exists(places_.program_file),      exists(places_.shortcut),
-                key_exists(KEY_WOW64_32KEY),       exists(places_.install_folder),
-                exists(places_.start_menu_folder), exists(places_.maker_programs),
-                exists(places_.maker_start_menu)};
-    }
-
-    // The cmd.exe that uninstall starts goes on after the program has ended.
-    Installed installed_after_removal() const {
-        wait_until([this] {
-            return !exists(places_.install_folder) && !exists(places_.start_menu_folder);
-        });
-        return installed();
-    }
-
-    void expect_installation_complete() {
-        EXPECT_EQ(installed(), EVERYTHING);
-        const std::string installed_bytes = file_bytes(places_.program_file);
-        EXPECT_TRUE(installed_bytes == file_bytes(SOURCE_PROGRAM))
-            << "the installed program (" << installed_bytes.size()
-            << " bytes) is not a copy of the one that ran";
-
-        const std::string program = places_.program_file;
-        const std::pair<const char*, Value> expected[] = {
-            {"DisplayName", text_value("Quandor (Ombrisk)")},
-            {"DisplayIcon", text_value(program)},
-            {"DisplayVersion", text_value("v1.0.0.0")},
-            {"Version", number_value(16777216)},
-            {"EstimatedSize", number_value(64)},
-            {"InstallDate", text_value(today())},
-            {"NoModify", number_value(1)},
-            {"NoRepair", number_value(1)},
-            {"UninstallString", text_value(program + " /Uninstall")},
-            {"QuietUninstallString", text_value(program + " /Uninstall /Quiet")},
-            {"Publisher", text_value("Halvex")},
-            {"URLInfoAbout", text_value("https://halvex.example/quandor/")},
-        };
-        const auto values = entry_values();
-        EXPECT_EQ(values.size(), 12u);
-        for (const auto& [name, value] : expected) {
-            SCOPED_TRACE(name);
-            const Value* stored = find_value(values, name);
-            ASSERT_NE(stored, nullptr);
-            EXPECT_EQ(stored->type, value.type);
-            EXPECT_EQ(stored->bytes, value.bytes);
-        }
-        if constexpr (sizeof(void*) == 8) {
-            EXPECT_FALSE(key_exists(KEY_WOW64_64KEY)) << "the key belongs in the 32-bit view";
-        }
-
-        const LoadedShortcut link = load_shortcut(places_.shortcut);
-        ASSERT_TRUE(link.loaded);
-        EXPECT_EQ(link.path, program);
-        EXPECT_EQ(link.working_dir, places_.install_folder);
-        EXPECT_EQ(link.description, "Quandor (Ombrisk) Spiel/Game");
-        EXPECT_EQ(link.stored_show_cmd, 0);
-        EXPECT_EQ(link.arguments, "");
-        EXPECT_EQ(link.icon_path, "");
-        EXPECT_EQ(link.icon_index, 0);
-    }
-
-    Places places_;
-    std::vector<Process> started_;
-};
+using namespace setup_e2e;
 
 // ---- Installation ------------------------------------------------------------------------------
 
@@ -517,26 +56,25 @@ TEST_F(Setup, QuietArgumentsAreTakenInAnyCase) {
     EXPECT_EQ(installed(), EVERYTHING);
 }
 
-TEST_F(Setup, AGameRunningFromTheInstallFolderMakesSetupEndWith1) {
+// A game started from the install folder holds the program file, so the update's copy is refused
+// until the game has been asked to close; then it is made once more.
+TEST_F(Setup, AnUpdateClosesTheGameRunningFromTheInstallFolder) {
     ASSERT_EQ(install_quietly(), 0u);
+    // An older game in its place, so the update has something to replace.
+    ASSERT_TRUE(CopyFileA(QUANDOR_LIMITED_PROGRAM_FILE, places_.program_file.c_str(), FALSE));
+    ASSERT_FALSE(file_bytes(places_.program_file) == file_bytes(SOURCE_PROGRAM));
     const Process game = start_game(places_.program_file);
 
-    EXPECT_EQ(install_quietly(), 1u);
-
-    // Setup started from here has this process's rights. Without higher rights it asks once for
-    // an elevated copy, which fails the same way and, elevated, asks no further; an elevated
-    // setup (every process under Wine 8) asks nothing.
-    const size_t expected = token_is_elevated() ? 0 : 1;
+    const Process setup = start(places_.setup_copy, "/S");
     size_t most = 0;
-    size_t now = 0;
-    for (int waited = 0; waited < 1500 || (now > 0 && waited < 20000); waited += 10) {
-        now = count_processes(SETUP_NAME);
-        most = std::max(most, now);
-        Sleep(10);
-    }
-    EXPECT_EQ(most, expected) << "setup processes seen at once";
-    EXPECT_EQ(now, 0u) << "an elevated copy still runs";
-    EXPECT_TRUE(running(game)) << "the game is asked to close only after a successful copy";
+    wait_until([&] {
+        most = std::max(most, count_processes(SETUP_NAME));
+        return !running(setup);
+    });
+    EXPECT_EQ(exit_code(setup), 0u);
+    EXPECT_EQ(most, 1u) << "setups seen at once: no elevated copy is needed";
+    EXPECT_EQ(exit_code(game, 5000), 0u) << "the game ended through its message loop";
+    expect_installation_complete();
 }
 
 TEST_F(Setup, InstallClosesARunningGame) {
@@ -713,8 +251,7 @@ TEST_F(Setup, ARefusedRemovalIsHandedToOneElevatedCopy) {
 // Where elevation gives no higher rights (UAC off), the elevated copy's token stays limited, and
 // only the marker set before its start keeps it from asking again, and so on without end.
 TEST_F(Setup, ACopyWhoseTokenStaysLimitedStartsNoFurtherCopy) {
-    ASSERT_EQ(install_quietly(), 0u);
-    const Process game = start_game(places_.program_file);
+    block_install_folder();
     ASSERT_TRUE(CopyFileA(QUANDOR_LIMITED_PROGRAM_FILE, places_.setup_copy.c_str(), FALSE));
 
     const Process setup = start(places_.setup_copy, "/S");
@@ -729,45 +266,190 @@ TEST_F(Setup, ACopyWhoseTokenStaysLimitedStartsNoFurtherCopy) {
             return !running(setup) && !copies.empty() && process_ids(SETUP_NAME).empty();
         },
         10000);
-    EXPECT_EQ(exit_code(setup), 1u) << "the copy failed while the game runs";
+    EXPECT_EQ(exit_code(setup), 1u) << "the copy failed";
     EXPECT_EQ(copies.size(), 1u) << "setups started after the first";
     EXPECT_TRUE(process_ids(SETUP_NAME).empty()) << "a chain of copies still runs";
-    EXPECT_TRUE(running(game));
 }
 
-// A sound library of the system's name lying beside the program, as in a download folder, with
-// Wine set to prefer it as Windows would. A program that imports the library loads it; the
-// release program, its setup and the setup's elevated copy never do.
+// ---- No failure in silence -------------------------------------------------------------------
+
+struct SeenBox {
+    DWORD process;
+    std::wstring caption;
+    std::wstring text;
+    BoxButtons buttons;
+};
+
+// Every box the setup processes show until they have all ended, answered as a user who wants the
+// program installed: Yes to each question, OK to anything else. With the exit codes of the
+// processes that showed a box.
+struct SetupRun {
+    std::vector<SeenBox> boxes;
+    std::vector<std::pair<DWORD, DWORD>> exit_codes; // process, code
+};
+
+SetupRun answer_every_setup_box() {
+    SetupRun run;
+    std::vector<std::pair<DWORD, HANDLE>> watched;
+    std::vector<HWND> answered;
+    wait_until(
+        [&] {
+            for (const DWORD id : process_ids(SETUP_NAME)) {
+                const bool known = std::any_of(watched.begin(), watched.end(),
+                                               [&](const auto& w) { return w.first == id; });
+                if (!known) {
+                    watched.push_back(
+                        {id, OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, id)});
+                }
+            }
+            for (const auto& [id, handle] : watched) {
+                const HWND box = find_window(id, "#32770", true);
+                if (box == nullptr ||
+                    std::find(answered.begin(), answered.end(), box) != answered.end()) {
+                    continue;
+                }
+                answered.push_back(box);
+                const BoxButtons buttons = box_buttons(box);
+                const bool question = buttons.shown.size() > 1;
+                const Question q = answer_question(box, question ? IDYES : IDOK);
+                run.boxes.push_back({id, q.caption, q.text, q.buttons});
+            }
+            return process_ids(SETUP_NAME).empty();
+        },
+        60000);
+    for (const auto& [id, handle] : watched) {
+        DWORD code = STILL_ACTIVE;
+        if (handle != nullptr) {
+            WaitForSingleObject(handle, 5000);
+            GetExitCodeProcess(handle, &code);
+            CloseHandle(handle);
+        }
+        run.exit_codes.push_back({id, code});
+    }
+    return run;
+}
+
+// A setup whose copy fails and that may not hand the work on (an elevated one, or the elevated
+// copy itself) tells the user, who answered Yes, where the program could not go and what to try.
+TEST_F(Setup, ACopyThatFailsWhereNoElevatedCopyTakesOverIsReported) {
+    block_install_folder();
+    const Process setup = start(places_.setup_copy, "");
+    const SetupRun seen = answer_every_setup_box();
+    EXPECT_EQ(exit_code(setup), 1u);
+
+    // A limited setup hands the work to one elevated copy, which asks again.
+    const size_t questions = token_is_elevated() ? 1 : 2;
+    ASSERT_EQ(seen.boxes.size(), questions + 1);
+    const SeenBox& failure = seen.boxes.back();
+    const std::u16string folder(places_.install_folder.begin(), places_.install_folder.end());
+    const std::u16string expected = written::install_failed_box(folder, german_user());
+    EXPECT_EQ(failure.caption, L"Installation");
+    EXPECT_EQ(failure.text, std::wstring(expected.begin(), expected.end()));
+    EXPECT_EQ(failure.buttons.shown, std::vector<int>{IDOK});
+    for (const auto& [process, code] : seen.exit_codes) {
+        EXPECT_EQ(code, 1u) << "process " << process;
+    }
+    if (questions == 2) {
+        EXPECT_NE(failure.process, setup.id) << "the elevated copy reports it";
+    }
+}
+
+TEST_F(Setup, AQuietSetupWhoseCopyFailsShowsNothing) {
+    block_install_folder();
+    const Process setup = start(places_.setup_copy, "/S");
+    const SetupRun seen = answer_every_setup_box();
+    EXPECT_EQ(exit_code(setup), 1u);
+    EXPECT_TRUE(seen.boxes.empty()) << "a box of process " << seen.boxes.front().process;
+    for (const auto& [process, code] : seen.exit_codes) {
+        EXPECT_EQ(code, 1u) << "process " << process;
+    }
+}
+
+// ---- The uninstallation and its program file ---------------------------------------------------
+
+// On Windows the interpreter starts within milliseconds, while the ending program may still hold
+// its image and a virus scanner may hold a new file for a moment. The helper holds the installed
+// program file open without delete sharing from before the uninstallation until two seconds after
+// it has ended.
+TEST_F(Setup, TheInstallFolderGoesWhileItsProgramFileIsHeldAfterTheEnd) {
+    ASSERT_EQ(install_quietly(), 0u);
+    const std::string events = "QuandorHolder" + std::to_string(GetCurrentProcessId());
+    const HANDLE held = CreateEventA(nullptr, TRUE, FALSE, (events + ".held").c_str());
+    const HANDLE release = CreateEventA(nullptr, TRUE, FALSE, (events + ".release").c_str());
+    ASSERT_TRUE(held != nullptr && release != nullptr);
+    const Process holder =
+        start(QUANDOR_FILE_HOLDER, "\"" + places_.program_file + "\" " + events + " 2000");
+    ASSERT_EQ(WaitForSingleObject(held, PROCESS_WAIT_MS), WAIT_OBJECT_0) << "the file is held";
+
+    EXPECT_EQ(run(places_.program_file, "/Uninstall /Quiet"), 3u);
+    SetEvent(release);
+    EXPECT_EQ(exit_code(holder), 0u) << "the helper held the file to the end";
+    EXPECT_EQ(installed_after_removal(), MAKER_FOLDERS_ONLY);
+    CloseHandle(held);
+    CloseHandle(release);
+}
+
+// The interpreter tries the install folder again only while it is there: a new installation made
+// right after the old one has gone stays.
+TEST_F(Setup, AnInstallationRightAfterTheUninstallationStays) {
+    ASSERT_EQ(install_quietly(), 0u);
+    EXPECT_EQ(run(places_.program_file, "/Uninstall /Quiet"), 3u);
+    EXPECT_EQ(installed_after_removal(), MAKER_FOLDERS_ONLY);
+    EXPECT_EQ(install_quietly(), 0u);
+    EXPECT_TRUE(wait_until([] { return count_processes("cmd.exe") == 0; }))
+        << "the interpreter of the uninstallation still runs";
+    expect_installation_complete();
+}
+
+// ---- Libraries beside the program ------------------------------------------------------------
+
+std::string lower(std::string text) {
+    CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// A library of a system library's name lying beside the program, as in a download folder, with
+// Wine set to prefer it as Windows would. The names are those of every library the game, the setup
+// and the uninstallation load after their start (Wine's +loaddll channel shows them), beyond the
+// ones Windows always takes from its own folder. A program that loads them by name without the
+// limit gets the planted ones; the release program in each of its roles never does.
 class PlantedLibrary : public Setup {
   protected:
+    static constexpr const char* PLANTED[] = {"winmm", "uxtheme", "msacm32"};
+    static constexpr char LOADER_NAME[] = "LateLoader.exe";
+    static constexpr const char* PROGRAMS[] = {SETUP_NAME, GAME_NAME, LOADER_NAME};
+    static constexpr char OVERRIDES_KEY[] = "Software\\Wine\\AppDefaults\\";
+
     void SetUp() override {
         Setup::SetUp();
-        ASSERT_TRUE(
-            CopyFileA(QUANDOR_PLANTED_LIBRARY, (places_.staging + "\\winmm.dll").c_str(), FALSE));
-        for (const char* program : {SETUP_NAME, GAME_NAME, IMPORTER_NAME}) {
+        for (const char* library : PLANTED) {
+            const std::string planted = places_.staging + "\\" + library + ".dll";
+            ASSERT_TRUE(CopyFileA(QUANDOR_PLANTED_LIBRARY, planted.c_str(), FALSE));
+        }
+        for (const char* program : PROGRAMS) {
             const std::string key = std::string(OVERRIDES_KEY) + program + "\\DllOverrides";
             HKEY overrides = nullptr;
             ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                                       nullptr, &overrides, nullptr),
                       ERROR_SUCCESS);
-            RegSetValueExA(overrides, "winmm", 0, REG_SZ,
-                           reinterpret_cast<const BYTE*>("native,builtin"), 15);
+            for (const char* library : PLANTED) {
+                RegSetValueExA(overrides, library, 0, REG_SZ,
+                               reinterpret_cast<const BYTE*>("native,builtin"), 15);
+            }
             RegCloseKey(overrides);
         }
     }
     void TearDown() override {
         Setup::TearDown();
-        for (const char* program : {SETUP_NAME, GAME_NAME, IMPORTER_NAME}) {
+        for (const char* program : PROGRAMS) {
             const std::string key = std::string(OVERRIDES_KEY) + program;
             RegDeleteKeyA(HKEY_CURRENT_USER, (key + "\\DllOverrides").c_str());
             RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
         }
     }
 
-    // The programs that loaded the planted library, one path a line.
-    std::string loaded_by() const {
-        return file_bytes(places_.staging + "\\planted-winmm-loaded.txt");
-    }
+    // The planted libraries loaded, a line each: the library's name, then the program's path.
+    std::string loaded() const { return file_bytes(places_.staging + "\\planted-loaded.txt"); }
 
     // The folder of the sound library a process has loaded; empty while it has none.
     static std::string sound_library_folder(const Process& p) {
@@ -788,17 +470,19 @@ class PlantedLibrary : public Setup {
         CloseHandle(snapshot);
         return folder;
     }
-
-    static constexpr char IMPORTER_NAME[] = "SoundImporter.exe";
-    static constexpr char OVERRIDES_KEY[] = "Software\\Wine\\AppDefaults\\";
 };
 
-TEST_F(PlantedLibrary, AProgramThatImportsTheLibraryLoadsIt) {
+TEST_F(PlantedLibrary, AProgramWithoutTheLimitLoadsEachOfThem) {
     // Without this the cases below would show nothing.
-    const std::string importer = places_.staging + "\\" + IMPORTER_NAME;
-    ASSERT_TRUE(CopyFileA(QUANDOR_SOUND_IMPORTER, importer.c_str(), FALSE));
-    EXPECT_EQ(run(importer, ""), 0u);
-    EXPECT_NE(loaded_by().find(IMPORTER_NAME), std::string::npos) << loaded_by();
+    const std::string loader = places_.staging + "\\" + LOADER_NAME;
+    ASSERT_TRUE(CopyFileA(QUANDOR_LATE_LOADER, loader.c_str(), FALSE));
+    EXPECT_EQ(run(loader, ""), 0u);
+    const std::string marks = lower(loaded());
+    for (const char* library : PLANTED) {
+        EXPECT_NE(marks.find(lower(std::string(library) + ".dll " + loader)), std::string::npos)
+            << library << " in:\n"
+            << marks;
+    }
 }
 
 TEST_F(PlantedLibrary, TheGamePlaysItsSoundThroughTheSystemLibrary) {
@@ -817,17 +501,18 @@ TEST_F(PlantedLibrary, TheGamePlaysItsSoundThroughTheSystemLibrary) {
               CSTR_EQUAL)
         << "the sound library came from " << folder;
     EXPECT_TRUE(running(game));
-    EXPECT_EQ(loaded_by(), "");
+    EXPECT_EQ(loaded(), "");
 }
 
-TEST_F(PlantedLibrary, TheSetupAndItsElevatedCopyLoadNothingOfIt) {
+TEST_F(PlantedLibrary, TheSetupTheElevatedCopyAndTheUninstallationLoadNoneOfThem) {
     EXPECT_EQ(install_quietly(), 0u);
     expect_installation_complete();
-    // A game running from the install folder makes the copy fail, and a limited setup asks for
-    // an elevated copy of itself, started from the same folder.
-    const Process game = start_game(places_.program_file);
+    EXPECT_EQ(run(places_.setup_copy, "/Uninstall /Quiet"), 3u);
+    EXPECT_EQ(installed_after_removal(), MAKER_FOLDERS_ONLY);
+    // A copy that fails makes a limited setup ask for an elevated copy of itself, started from the
+    // same folder; an elevated setup (every process under Wine 8) asks for none.
+    block_install_folder();
     EXPECT_EQ(install_quietly(), 1u);
-    // An elevated setup (every process under Wine 8) asks for no copy.
     const size_t copies = token_is_elevated() ? 0 : 1;
     size_t most = 0;
     wait_until([&] {
@@ -836,8 +521,7 @@ TEST_F(PlantedLibrary, TheSetupAndItsElevatedCopyLoadNothingOfIt) {
         return most == copies && now == 0;
     });
     EXPECT_EQ(most, copies) << "elevated copies seen";
-    EXPECT_TRUE(running(game));
-    EXPECT_EQ(loaded_by(), "");
+    EXPECT_EQ(loaded(), "");
 }
 
 } // namespace
