@@ -39,28 +39,31 @@ void expand_programs_path(PathBuffer& path, std::string_view steps, PathHost& ho
     expand_environment(path, host);
 }
 
-bool compose_program_file(PathBuffer& path, PathHost& host) {
-    expand_programs_path(path, MAKER_FOLDER_STEP.text, host);
+namespace {
+
+// From a maker folder already expanded: that folder created, the product folder below it appended
+// and created, then the file's name. False when a part did not fit.
+bool compose_in_maker_folder(PathBuffer& path, std::string_view file_step, PathHost& host) {
     host.create_folder(path.text);
     if (!append_text(path, PRODUCT_FOLDER_STEP.text)) {
         return false;
     }
     host.create_folder(path.text);
-    return append_text(path, PROGRAM_FILE_STEP.text);
+    return append_text(path, file_step);
+}
+
+} // namespace
+
+bool compose_program_file(PathBuffer& path, PathHost& host) {
+    expand_programs_path(path, MAKER_FOLDER_STEP.text, host);
+    return compose_in_maker_folder(path, PROGRAM_FILE_STEP.text, host);
 }
 
 bool compose_shortcut_file(PathBuffer& path, PathHost& host) {
     set_text(path, START_MENU_PROGRAMS_FOLDER);
     expand_environment(path, host);
-    if (!append_text(path, MAKER_FOLDER_STEP.text)) {
-        return false;
-    }
-    host.create_folder(path.text);
-    if (!append_text(path, PRODUCT_FOLDER_STEP.text)) {
-        return false;
-    }
-    host.create_folder(path.text);
-    return append_text(path, SHORTCUT_FILE_STEP.text);
+    return append_text(path, MAKER_FOLDER_STEP.text) &&
+           compose_in_maker_folder(path, SHORTCUT_FILE_STEP.text, host);
 }
 
 void compose_start_menu_folder(PathBuffer& path, PathHost& host) {
