@@ -327,6 +327,9 @@ class Setup : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(environment("ProgramFiles(x86)").empty());
+        // The interpreter of an earlier case's uninstallation tries the install folder again a
+        // second apart until it has gone: left running, it would remove this case's installation.
+        wait_until([] { return count_processes("cmd.exe") == 0; }, 15000);
         stop_stray_processes();
         delete_tree(places_.maker_programs);
         DeleteFileA(places_.install_folder.c_str()); // a blocking file of an earlier case
@@ -364,7 +367,7 @@ class Setup : public testing::Test {
             entry.dwSize = sizeof entry;
             for (BOOL more = Process32First(snapshot, &entry); more;
                  more = Process32Next(snapshot, &entry)) {
-                for (const char* name : {SETUP_NAME, GAME_NAME, "setup.exe"}) {
+                for (const char* name : {SETUP_NAME, GAME_NAME, "setup.exe", "cmd.exe"}) {
                     if (lstrcmpiA(entry.szExeFile, name) == 0) {
                         stray.push_back(entry.th32ProcessID);
                     }
