@@ -15,7 +15,7 @@ packages=(
     # virtual display; Wine's own fonts (Marlett for the caption buttons; bookworm's Wine 8 does
     # not load them, the root's Wine 10 does)
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 fonts-wine xvfb
-    # the fonts that the Wine prefixes put in place of Windows' own (scripts/wine-session.sh),
+    # the fonts that the Wine prefixes put in place of Windows' own (scripts/wine-run.sh),
     # and what makes their fraktur font (scripts/fraktur-font.py)
     fonts-inconsolata fonts-stix fonts-dejavu-core python3-fonttools
     # the root of the WoW64 Wine that runs the PE32 release program (scripts/wow64-root.sh)

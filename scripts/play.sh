@@ -2,7 +2,7 @@
 # Installs what is missing, builds the game and starts it under Wine on your display.
 #
 #   bash scripts/play.sh            the release program (PE32, win32 preset) under the WoW64
-#                                   Wine of scripts/wine32-run.sh
+#                                   Wine (scripts/wine-run.sh)
 #   bash scripts/play.sh --twin     the x86-64 twin (win64 preset) under bookworm's wine64
 #
 # In German: LC_ALL=de_DE.UTF-8 bash scripts/play.sh
@@ -11,9 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-preset=win32 runner=scripts/wine32-run.sh state=build/play-wine
+preset=win32 twin=() state=build/play-wine
 if [[ ${1-} == --twin ]]; then
-    preset=win64 runner=scripts/wine-run.sh state=build/play-wine-twin
+    preset=win64 twin=(--twin) state=build/play-wine-twin
 elif [[ $# -gt 0 ]]; then
     echo "usage: bash scripts/play.sh [--twin]" >&2
     exit 2
@@ -39,5 +39,7 @@ build=${QUANDOR_PLAY_BUILD:-build/$preset}
 cmake --preset "$preset" -B "$build" >/dev/null
 cmake --build "$build" --target Quandor
 
-# On a desktop the window manager frames and moves the window.
-QUANDOR_WINE_MANAGED=1 exec bash "$runner" --dir "$state" "$build/bin/Quandor.exe"
+# On a desktop the window manager frames and moves the window. The game's session opens with it
+# and closes when it ends.
+QUANDOR_WINE_MANAGED=1 exec bash scripts/wine-run.sh "${twin[@]}" --dir "$state" \
+    "$build/bin/Quandor.exe"

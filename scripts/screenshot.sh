@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of the release program by playing it with clicks and keys, on an
-# Xvfb display of its own, under the WoW64 Wine of scripts/wine32-run.sh:
+# Xvfb display of its own, under the WoW64 Wine (scripts/wine-run.sh):
 #
 #   screenshot.png          the game as it opens
 #   screenshot-cheat.png    after a first move and the reply, cheat mode with the cursor on the
@@ -26,23 +26,21 @@ bash scripts/install-tools.sh --screenshot >/dev/null ||
     die "the tools are missing; run: bash scripts/install-tools.sh --screenshot (as root)"
 bash scripts/wow64-root.sh >/dev/null
 build=${QUANDOR_SCREENSHOT_BUILD:-build/screenshot}
-runner=scripts/wine32-run.sh
+runner=scripts/wine-run.sh
 cmake --preset win32 -B "$build" >/dev/null
 cmake --build "$build" --target Quandor
 
 state=$(realpath -m "$build")/screenshot-wine
 unset DISPLAY # the session brings its own Xvfb
-bash "$runner" --dir "$state" --start
+display=$(bash "$runner" --dir "$state" --start)
 game=""
 # Ends the game with every other program of the throwaway prefix, then the session.
 finish() {
-    bash "$runner" --dir "$state" --kill
+    bash "$runner" --dir "$state" --stop
     [[ -z $game ]] || wait "$game" 2>/dev/null || true
 }
 trap finish EXIT
-display=$(bash "$runner" --dir "$state" --display)
-# The X tools on the session's display; the runner itself is called without one, or it would
-# take that display for the caller's own.
+# The X tools on the session's display.
 on_display() { DISPLAY=$display "$@"; }
 
 bash "$runner" --dir "$state" "$build/bin/Quandor.exe" >/dev/null 2>&1 &

@@ -7,7 +7,7 @@
 # Bookworm's Wine 8 runs 64-bit programs only; Debian unstable's wine64 (10.0) runs PE32 code in
 # its new WoW64 mode, inside the 64-bit process, with no 32-bit Linux library. That Wine lives
 # in a Debian unstable root made by mmdebstrap in the project's build/wow64-root
-# (QUANDOR_WOW64_ROOT names another folder); scripts/wine32-run.sh enters it with bubblewrap.
+# (QUANDOR_WOW64_ROOT names another folder); scripts/wine-run.sh enters it with bubblewrap.
 # The root's .quandor-stamp records what it was made from; when that differs from what this
 # script would make, the root is made again. Making it needs root and the package server.
 set -euo pipefail
@@ -16,7 +16,7 @@ project=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 root=${QUANDOR_WOW64_ROOT:-$project/build/wow64-root}
 
 # What the root holds: the Wine, and the fonts that its prefixes put in place of Windows' own
-# (scripts/wine-session.sh). The package server reached from here serves a fixed snapshot of the
+# (scripts/wine-run.sh). The package server reached from here serves a fixed snapshot of the
 # unstable suite whose release file has expired, hence the validity option.
 readonly SUITE=sid
 readonly PACKAGES=wine64,fonts-inconsolata,fonts-stix

@@ -1,5 +1,5 @@
-// The Windows tests run under Wine, through the runner of their build (scripts/wine-run.sh or
-// scripts/wine32-run.sh), in its throwaway prefix.
+// The Windows tests run under Wine, through scripts/wine-run.sh, in the throwaway prefix of
+// their session.
 #include <windows.h>
 
 #include <string>
