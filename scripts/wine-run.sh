@@ -109,12 +109,15 @@ fi
 exec 8>"$state/session.lock"
 unlocked() { "$@" 8>&-; }
 
+# The session file holds its display, then the pid of its own Xvfb (none on a given display).
+xvfb_runs() { [[ -n $1 && $(cat "/proc/$1/comm" 2>/dev/null) == Xvfb ]]; }
+
 # The display of the open session, if one is open.
 open_display() {
     local pid
     [[ -f $state/session ]] || return 1
     pid=$(sed -n 2p "$state/session")
-    [[ -z $pid || ($(cat "/proc/$pid/comm" 2>/dev/null) == Xvfb) ]] || return 1
+    [[ -z $pid ]] || xvfb_runs "$pid" || return 1
     sed -n 1p "$state/session"
 }
 
@@ -150,7 +153,7 @@ close_session() {
     unlocked wineserver -k 2>/dev/null || true
     unlocked wineserver -w 2>/dev/null || true
     pid=$(sed -n 2p "$state/session" 2>/dev/null) || true
-    if [[ -n $pid && $(cat "/proc/$pid/comm" 2>/dev/null) == Xvfb ]]; then
+    if xvfb_runs "$pid"; then
         kill "$pid"
         for _ in $(seq 50); do
             [[ -d /proc/$pid ]] || break
